@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs a command under a private Xvfb display with a window manager beside
+# it, and tears both down afterwards, whatever happens.
+#   scripts/with-display.sh [--depth 16|24] command args...
+set -euo pipefail
+
+depth=24
+if [ "${1:-}" = "--depth" ]; then depth=$2; shift 2; fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zarvo-x.XXXXXX")
+xvfb_pid=""
+wm_pid=""
+cleanup() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 "1024x768x${depth}" -nolisten tcp -noreset 3>"$work/displayfd" \
+  >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 30 display <"$work/displayfd" || { echo "with-display: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$display"
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+
+export XDG_CACHE_HOME="${XDG_CACHE_HOME:-$work/cache}"
+export MESA_SHADER_CACHE_DIR="$XDG_CACHE_HOME/mesa"
+"$@"

@@ -1,0 +1,81 @@
+#include "platform/windowing.hpp"
+
+#include "support/error.hpp"
+
+namespace platform {
+namespace {
+windowing* current_host = nullptr;
+}
+
+windowing& host() {
+    if (!current_host) throw support::error(support::errc::invalid_argument, "no windowing layer is running");
+    return *current_host;
+}
+
+void set_host(windowing* w) { current_host = w; }
+
+std::vector<std::string> split_crlf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string::size_type start = 0;
+    for (;;) {
+        const auto at = text.find("\r\n", start);
+        if (at == std::string::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, at - start));
+        start = at + 2;
+    }
+}
+
+}  // namespace platform
+
+#include <iostream>
+
+namespace platform {
+
+int windowing_base::show_cursor(bool show) {
+    const bool was_visible = cursor_count_ >= 0;
+    cursor_count_ += show ? 1 : -1;
+    const bool visible = cursor_count_ >= 0;
+    if (visible != was_visible) apply_cursor_visible(visible);
+    return cursor_count_;
+}
+
+void windowing_base::end_process(int status) { throw process_end{status}; }
+
+int windowing_base::run_load(const window_events& events) {
+    windowing* previous = current_host;
+    set_host(this);
+    int status = 0;
+    try {
+        if (events.load) deliver(events.load);
+    } catch (const process_end& end) {
+        status = end.status;
+    }
+    set_host(previous);
+    return status;
+}
+
+void windowing_base::deliver(const std::function<void()>& handler) {
+    std::string report;
+    try {
+        handler();
+        return;
+    } catch (const process_end&) {
+        throw;
+    } catch (const support::error& e) {
+        report = "Unhandled error " + std::to_string(e.number()) + ": " + e.text();
+    } catch (const std::exception& e) {
+        report = std::string("Unhandled error: ") + e.what();
+    }
+    std::cerr << "zarvo: " << report << std::endl;
+    try {
+        message_box(report, report_title_);
+    } catch (...) {
+        // The report has already reached standard error; end regardless.
+    }
+    end_process(1);
+}
+
+}  // namespace platform
