@@ -1,0 +1,27 @@
+// The mouse module: what a mouse event does to the camera, the selection and
+// the turn of the selected slice, and how a release resolves a partial turn.
+#pragma once
+
+#include <cstdint>
+
+namespace mouse {
+
+// Pointer position at the previous mouse-down or mouse-move event, in twips.
+extern float last_mouse_x;
+extern float last_mouse_y;
+
+// A mouse-move event: orbit (right button alone), slice choice (no button)
+// or drag stepping (left button alone), then the last position is updated.
+void track_mouse(const int16_t& button, const float& x, const float& y);
+
+// The turn accumulator, run before the step it counts.
+void count_turn_step();
+
+// A mouse-up event: turns a partial turn back (under 5 steps) or on to the
+// full quarter turn, which it commits.
+void finish_turn();
+
+// Zeroes this module's state (as at process start).
+void reset_module_state();
+
+}  // namespace mouse

@@ -1,0 +1,45 @@
+// The cube model: the 27 positions and nine slices, which cubie stands at
+// each position, the selected slice with its cubies and step angles, the
+// turn in progress, and the procedures that turn a slice.
+//
+// Positions: p = 9a + 3b + c, a the layer along x, b along z, c along y.
+// Slices 0..2 hold a = s and turn about x, 3..5 hold c = s - 3 and turn
+// about y, 6..8 hold b = s - 6 and turn about z.
+#pragma once
+
+#include <cstdint>
+
+#include "support/checked_array.hpp"
+
+namespace flash_rotate {
+
+// Entry p: the cubie now at position p; always a permutation of 0..26.
+extern support::checked_array<uint8_t, 27> position_map;
+extern int16_t selected_slice;
+// Entries 0..8: the selected slice's cubies; entry 9 is never written.
+extern support::checked_array<uint8_t, 10> slice_cubies;
+// Radians per step about each axis; two of the three are 0.
+extern float step_angle_x;
+extern float step_angle_y;
+extern float step_angle_z;
+
+// The turn in progress: steps away from rest, counted in turn_direction
+// (0 at rest, else +1 or -1), and the sign of the step being made.
+extern int16_t turn_steps;
+extern int16_t turn_direction;
+extern int16_t step_sign;
+
+// Rebuilds the step angles and slice_cubies from selected_slice.
+void select_slice();
+
+// Records a quarter turn of the selected slice in position_map.
+void commit_quarter_turn(const int16_t& direction);
+
+// Turns the selected slice's cubies by one step (the step angles times the
+// factors p, q, r) and gives each of them a new, refilled vertex buffer.
+void rotate_slice_step(const int16_t& p, const int16_t& q, const int16_t& r);
+
+// Zeroes this module's state (as at process start).
+void reset_module_state();
+
+}  // namespace flash_rotate
