@@ -12,6 +12,8 @@ windowing& host() {
     return *current_host;
 }
 
+bool has_host() { return current_host != nullptr; }
+
 void set_host(windowing* w) { current_host = w; }
 
 std::vector<std::string> split_crlf(const std::string& text) {

@@ -50,6 +50,9 @@ struct window_events {
     std::function<void(int16_t button, int16_t shift, float x, float y)> mouse_up;
     std::function<void()> terminate;
     std::function<void()> timer1;
+    // The desktop asked to close the main window (its close button, the
+    // window manager, SIGTERM).
+    std::function<void()> close_request;
 };
 
 // Thrown by end_process() to unwind to run(), which answers its status.
@@ -125,6 +128,7 @@ private:
 
 // The layer the running program uses; set by run() for its duration.
 windowing& host();
+bool has_host();
 void set_host(windowing* w);
 
 // Splits a CR LF separated text into its lines.
