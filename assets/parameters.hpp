@@ -22,7 +22,7 @@ inline constexpr double cubie_side = 1.9;
 // The six sides of the puzzle (z is up). Opposite sides get the classic
 // contrasting pairs: white/yellow, red/orange, blue/green.
 inline constexpr rgb8 colour_plus_x = {210, 24, 34};     // red
-inline constexpr rgb8 colour_minus_x = {255, 124, 0};    // orange
+inline constexpr rgb8 colour_minus_x = {255, 108, 0};    // orange
 inline constexpr rgb8 colour_plus_y = {16, 76, 220};     // blue
 inline constexpr rgb8 colour_minus_y = {0, 168, 72};     // green
 inline constexpr rgb8 colour_plus_z = {250, 250, 250};   // white, on top
