@@ -69,11 +69,6 @@ shape rounded_rect(double left, double top, double right, double bottom, double 
             left, top, right, bottom};
 }
 
-shape circle(point centre, double radius) {
-    return {[=](point p) { return std::hypot(p.x - centre.x, p.y - centre.y) - radius; }, centre.x - radius,
-            centre.y - radius, centre.x + radius, centre.y + radius};
-}
-
 shape convex_polygon(std::vector<point> corners) {
     double area = 0;
     for (size_t i = 0; i < corners.size(); ++i) {

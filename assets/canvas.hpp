@@ -34,7 +34,6 @@ struct shape {
 };
 
 shape rounded_rect(double left, double top, double right, double bottom, double corner);
-shape circle(point centre, double radius);
 // A convex polygon; corners in either turning order.
 shape convex_polygon(std::vector<point> corners);
 // A pen stroke of the given width with round ends and joins along the

@@ -22,7 +22,7 @@ inline constexpr double cubie_side = 1.9;
 // The six sides of the puzzle (z is up). Opposite sides get the classic
 // contrasting pairs: white/yellow, red/orange, blue/green.
 inline constexpr rgb8 colour_plus_x = {210, 24, 34};     // red
-inline constexpr rgb8 colour_minus_x = {255, 124, 0};    // orange
+inline constexpr rgb8 colour_minus_x = {255, 108, 0};    // orange
 inline constexpr rgb8 colour_plus_y = {16, 76, 220};     // blue
 inline constexpr rgb8 colour_minus_y = {0, 168, 72};     // green
 inline constexpr rgb8 colour_plus_z = {250, 250, 250};   // white, on top
@@ -41,11 +41,11 @@ inline constexpr int size = 256;
 // Brightness of a sticker's face in the plain picture and in the four
 // highlight frames, 1 to 4, rising to full brightness: the selected slice
 // pulses 0-1-2-3-4-3-2-1 against the plain puzzle.
-inline constexpr double sticker_level[5] = {0.76, 0.82, 0.88, 0.94, 1.0};
+inline constexpr double sticker_level[5] = {0.74, 0.80, 0.87, 0.94, 1.0};
 // The dark plastic showing around each sticker, and how far a highlight
 // frame lights it up (fraction of the sticker's level reached at frame 4).
 inline constexpr double body_level = 0.10;
-inline constexpr double rim_glow[5] = {0.0, 0.10, 0.20, 0.32, 0.45};
+inline constexpr double rim_glow[5] = {0.0, 0.12, 0.24, 0.36, 0.50};
 // The sticker: a rounded square inset from the cubie's edge (fractions of
 // the picture side).
 inline constexpr double sticker_inset = 0.075;
