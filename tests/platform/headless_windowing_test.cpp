@@ -82,6 +82,8 @@ struct advance_case {
     int64_t end_ms;
 };
 
+void PrintTo(const advance_case& c, std::ostream* os) { *os << c.name; }
+
 class virtual_clock : public session, public ::testing::WithParamInterface<advance_case> {};
 
 TEST_P(virtual_clock, each_interval_boundary_reached_gives_one_tick) {
@@ -213,6 +215,8 @@ struct failure_case {
     std::function<void()> fail;
     std::string line;
 };
+
+void PrintTo(const failure_case& c, std::ostream* os) { *os << c.name; }
 
 class error_report : public session, public ::testing::WithParamInterface<failure_case> {};
 
