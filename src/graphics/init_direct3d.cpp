@@ -76,7 +76,7 @@ bool init_direct3d() {
         d3d::D3DXMatrixPerspectiveFovLH(&projection_matrix, field_of_view, 1.0f, 0.1f, 500.0f);
         device->SetTransform(d3d::D3DTS_PROJECTION, projection_matrix);
     } catch (const support::error& e) {
-        setup_failure = std::string(step) + " failed: " + support::describe(e);
+        setup_failure = std::string(step) + " failed: " + e.text();
         return false;
     } catch (const std::exception& e) {
         setup_failure = std::string(step) + " failed: " + e.what();
