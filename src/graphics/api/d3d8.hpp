@@ -75,8 +75,14 @@ inline constexpr uint32_t D3DCULL_CW = 2;
 inline constexpr uint32_t D3DCULL_CCW = 3;
 inline constexpr uint32_t D3DBLEND_ZERO = 1;
 inline constexpr uint32_t D3DBLEND_ONE = 2;
+inline constexpr uint32_t D3DBLEND_SRCCOLOR = 3;
+inline constexpr uint32_t D3DBLEND_INVSRCCOLOR = 4;
 inline constexpr uint32_t D3DBLEND_SRCALPHA = 5;
 inline constexpr uint32_t D3DBLEND_INVSRCALPHA = 6;
+inline constexpr uint32_t D3DBLEND_DESTALPHA = 7;
+inline constexpr uint32_t D3DBLEND_INVDESTALPHA = 8;
+inline constexpr uint32_t D3DBLEND_DESTCOLOR = 9;
+inline constexpr uint32_t D3DBLEND_INVDESTCOLOR = 10;
 
 // Transforms.
 inline constexpr uint32_t D3DTS_VIEW = 2;
@@ -88,8 +94,12 @@ inline constexpr uint32_t D3DCLEAR_TARGET = 1;
 inline constexpr uint32_t D3DCLEAR_ZBUFFER = 2;
 
 // Primitives.
+inline constexpr uint32_t D3DPT_POINTLIST = 1;
+inline constexpr uint32_t D3DPT_LINELIST = 2;
+inline constexpr uint32_t D3DPT_LINESTRIP = 3;
 inline constexpr uint32_t D3DPT_TRIANGLELIST = 4;
 inline constexpr uint32_t D3DPT_TRIANGLESTRIP = 5;
+inline constexpr uint32_t D3DPT_TRIANGLEFAN = 6;
 
 // Memory pools.
 inline constexpr uint32_t D3DPOOL_DEFAULT = 0;

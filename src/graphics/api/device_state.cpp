@@ -1,0 +1,203 @@
+#include "graphics/api/device_state.hpp"
+
+#include <string>
+
+#include "graphics/api/d3dx8_math.hpp"
+#include "graphics/api/result.hpp"
+
+namespace d3d {
+namespace {
+
+std::string num(uint64_t v) { return std::to_string(v); }
+
+// Where each transform kind lives in fixed_state::transforms_.
+int transform_index(uint32_t kind) {
+    switch (kind) {
+        case D3DTS_WORLD: return 0;
+        case D3DTS_VIEW: return 1;
+        case D3DTS_PROJECTION: return 2;
+        default: raise(D3DERR_INVALIDCALL, "SetTransform: transform kind " + num(kind) + " is not supported");
+    }
+}
+
+}  // namespace
+
+uint32_t vertex_size(uint32_t fvf) {
+    if (fvf == fvf_lit) return 28;
+    if (fvf == fvf_screen) return 32;
+    raise(D3DERR_INVALIDCALL, "vertex format " + num(fvf) + " cannot be drawn (only 450 and 452)");
+}
+
+uint32_t vertices_for(uint32_t primitive_type, uint32_t primitive_count) {
+    if (primitive_count == 0) return 0;
+    const uint64_t n = primitive_count;
+    uint64_t v = 0;
+    switch (primitive_type) {
+        case D3DPT_POINTLIST: v = n; break;
+        case D3DPT_LINELIST: v = 2 * n; break;
+        case D3DPT_LINESTRIP: v = n + 1; break;
+        case D3DPT_TRIANGLELIST: v = 3 * n; break;
+        case D3DPT_TRIANGLESTRIP:
+        case D3DPT_TRIANGLEFAN: v = n + 2; break;
+        default: raise(D3DERR_INVALIDCALL, "DrawPrimitive: unknown primitive type " + num(primitive_type));
+    }
+    if (v > UINT32_MAX) raise(D3DERR_INVALIDCALL, "DrawPrimitive: " + num(n) + " primitives are too many");
+    return static_cast<uint32_t>(v);
+}
+
+void check_present_parameters(const D3DPRESENT_PARAMETERS& p) {
+    if (p.BackBufferWidth == 0 || p.BackBufferHeight == 0 || p.BackBufferWidth > max_side ||
+        p.BackBufferHeight > max_side)
+        raise(D3DERR_INVALIDCALL, "CreateDevice: back buffer size " + num(p.BackBufferWidth) + "x" +
+                                      num(p.BackBufferHeight) + " is not possible");
+    if (p.BackBufferFormat != D3DFMT_R5G6B5)
+        raise(D3DERR_NOTAVAILABLE,
+              "CreateDevice: back buffer format " + num(p.BackBufferFormat) + " is not available (only R5G6B5, 23)");
+    if (p.MultiSampleType != D3DMULTISAMPLE_NONE)
+        raise(D3DERR_NOTAVAILABLE, "CreateDevice: multisampling " + num(p.MultiSampleType) + " is not available");
+    if (p.EnableAutoDepthStencil && p.AutoDepthStencilFormat != D3DFMT_UNKNOWN &&
+        p.AutoDepthStencilFormat != D3DFMT_D16)
+        raise(D3DERR_NOTAVAILABLE,
+              "CreateDevice: depth format " + num(p.AutoDepthStencilFormat) + " is not available (only D16, 80)");
+}
+
+bool wants_depth(const D3DPRESENT_PARAMETERS& p) {
+    return p.EnableAutoDepthStencil != 0 && p.AutoDepthStencilFormat == D3DFMT_D16;
+}
+
+void check_vertex_buffer(uint32_t length, uint32_t pool) {
+    if (length == 0) raise(D3DERR_INVALIDCALL, "CreateVertexBuffer: a buffer of 0 bytes");
+    if (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED)
+        raise(D3DERR_INVALIDCALL, "CreateVertexBuffer: unknown memory pool " + num(pool));
+}
+
+void check_buffer_write(uint32_t length, uint32_t offset, uint32_t count, const void* source) {
+    if (count > 0 && source == nullptr) raise(D3DERR_INVALIDCALL, "Upload: no source bytes");
+    if (uint64_t{offset} + count > length)
+        raise(D3DERR_INVALIDCALL, "Upload: " + num(count) + " bytes at offset " + num(offset) +
+                                      " run past the end of a " + num(length) + "-byte buffer");
+}
+
+void check_stream(uint32_t stream, uint32_t /*stride*/) {
+    if (stream != 0) raise(D3DERR_INVALIDCALL, "SetStreamSource: stream " + num(stream) + " (only stream 0)");
+}
+
+void check_texture_stage(uint32_t stage) {
+    if (stage > 7) raise(D3DERR_INVALIDCALL, "SetTexture: stage " + num(stage) + " (stages are 0 to 7)");
+}
+
+void check_clear(uint32_t count, const D3DRECT* rects, uint32_t flags) {
+    if (flags & ~(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER))
+        raise(D3DERR_INVALIDCALL, "Clear: flags " + num(flags) + " (the device has no stencil buffer)");
+    if (count > 0 && rects == nullptr) raise(D3DERR_INVALIDCALL, "Clear: " + num(count) + " rectangles, none given");
+}
+
+void check_present(const D3DRECT* source, const D3DRECT* dest, uint32_t override_window, const void* region) {
+    if (source || dest || override_window || region)
+        raise(D3DERR_INVALIDCALL, "Present: only the whole target onto the device's own window");
+}
+
+void check_texture_request(int32_t width, int32_t height, int32_t mip_levels, uint32_t usage, uint32_t pool) {
+    auto side_ok = [](int32_t s) { return s == D3DX_DEFAULT || (s >= 0 && static_cast<uint32_t>(s) <= max_side); };
+    if (!side_ok(width) || !side_ok(height))
+        raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: size " + std::to_string(width) + "x" +
+                                      std::to_string(height) + " is not possible");
+    if (mip_levels < 0 && mip_levels != D3DX_DEFAULT)
+        raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: mip levels " + std::to_string(mip_levels));
+    if (usage != 0)
+        raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: usage " + num(usage) + " (only plain textures, 0)");
+    if (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED)
+        raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: unknown memory pool " + num(pool));
+}
+
+uint32_t check_draw(uint32_t fvf, bool has_buffer, uint32_t buffer_length, uint32_t stride, uint32_t primitive_type,
+                    uint32_t start_vertex, uint32_t primitive_count) {
+    if (fvf == 0) raise(D3DERR_INVALIDCALL, "DrawPrimitive: no vertex format set");
+    const uint32_t size = vertex_size(fvf);
+    const uint32_t vertices = vertices_for(primitive_type, primitive_count);
+    if (!has_buffer) raise(D3DERR_INVALIDCALL, "DrawPrimitive: no vertex buffer on stream 0");
+    if (stride == 0) raise(D3DERR_INVALIDCALL, "DrawPrimitive: stream 0 has stride 0");
+    if (vertices == 0) return 0;
+    const uint64_t end = (uint64_t{start_vertex} + vertices - 1) * stride + size;
+    if (end > buffer_length)
+        raise(D3DERR_INVALIDCALL, "DrawPrimitive: vertices " + num(start_vertex) + " to " +
+                                      num(uint64_t{start_vertex} + vertices - 1) + " of stride " + num(stride) +
+                                      " run past the end of a " + num(buffer_length) + "-byte buffer");
+    return vertices;
+}
+
+fixed_state::fixed_state(bool has_depth) : z_enable_(has_depth ? D3DZB_TRUE : D3DZB_FALSE) {
+    for (D3DMATRIX& m : transforms_) D3DXMatrixIdentity(&m);
+}
+
+bool fixed_state::set_render_state(uint32_t state, uint32_t value) {
+    uint32_t* slot = nullptr;
+    bool valid = true;
+    switch (state) {
+        case D3DRS_ZENABLE:
+            slot = &z_enable_;
+            valid = value == D3DZB_FALSE || value == D3DZB_TRUE;
+            break;
+        case D3DRS_SRCBLEND:
+            slot = &src_blend_;
+            valid = value >= D3DBLEND_ZERO && value <= D3DBLEND_INVDESTCOLOR;
+            break;
+        case D3DRS_DESTBLEND:
+            slot = &dest_blend_;
+            valid = value >= D3DBLEND_ZERO && value <= D3DBLEND_INVDESTCOLOR;
+            break;
+        case D3DRS_CULLMODE:
+            slot = &cull_mode_;
+            valid = value >= D3DCULL_NONE && value <= D3DCULL_CCW;
+            break;
+        case D3DRS_ALPHABLENDENABLE: slot = &alpha_blend_; break;
+        case D3DRS_LIGHTING: slot = &lighting_; break;
+        default: raise(D3DERR_INVALIDCALL, "SetRenderState: render state " + num(state) + " is not supported");
+    }
+    if (!valid) raise(D3DERR_INVALIDCALL, "SetRenderState: value " + num(value) + " for render state " + num(state));
+    const bool changed = *slot != value;
+    *slot = value;
+    return changed;
+}
+
+uint32_t fixed_state::render_state(uint32_t state) const {
+    switch (state) {
+        case D3DRS_ZENABLE: return z_enable_;
+        case D3DRS_SRCBLEND: return src_blend_;
+        case D3DRS_DESTBLEND: return dest_blend_;
+        case D3DRS_CULLMODE: return cull_mode_;
+        case D3DRS_ALPHABLENDENABLE: return alpha_blend_;
+        case D3DRS_LIGHTING: return lighting_;
+        default: raise(D3DERR_INVALIDCALL, "render state " + num(state) + " is not supported");
+    }
+}
+
+const D3DMATRIX& fixed_state::transform(uint32_t kind) const { return transforms_[transform_index(kind)]; }
+
+bool fixed_state::set_transform(uint32_t kind, const D3DMATRIX& matrix) {
+    D3DMATRIX& slot = transforms_[transform_index(kind)];
+    bool changed = false;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) changed = changed || slot.m[i][j] != matrix.m[i][j];
+    slot = matrix;
+    return changed;
+}
+
+bool fixed_state::set_vertex_shader(uint32_t fvf) {
+    vertex_size(fvf);  // only the drawable formats
+    const bool changed = vertex_shader_ != fvf;
+    vertex_shader_ = fvf;
+    return changed;
+}
+
+void fixed_state::begin_scene() {
+    if (in_scene_) raise(D3DERR_INVALIDCALL, "BeginScene: a scene is already open");
+    in_scene_ = true;
+}
+
+void fixed_state::end_scene() {
+    if (!in_scene_) raise(D3DERR_INVALIDCALL, "EndScene: no scene is open");
+    in_scene_ = false;
+}
+
+}  // namespace d3d

@@ -1,0 +1,440 @@
+#include "graphics/api/headless/headless_device.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <stdexcept>
+
+#include "graphics/api/picture.hpp"
+#include "graphics/api/result.hpp"
+#include "platform/windowing.hpp"
+
+namespace d3d::headless {
+
+// --- Argument text.
+
+std::string arg(uint32_t v) { return std::to_string(v); }
+std::string arg(int32_t v) { return std::to_string(v); }
+std::string arg(float v) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    return std::string(text, end);
+}
+std::string arg(const std::string& v) { return v; }
+std::string arg(const char* v) { return v; }
+
+namespace {
+
+std::string rect_arg(const D3DRECT* r) {
+    if (!r) return "null";
+    return "{" + arg(r->x1) + ", " + arg(r->y1) + ", " + arg(r->x2) + ", " + arg(r->y2) + "}";
+}
+
+std::string rects_arg(uint32_t count, const D3DRECT* rects) {
+    if (!rects) return "null";
+    std::string s = "{";
+    for (uint32_t i = 0; i < count; ++i) s += (i ? ", " : "") + rect_arg(rects + i);
+    return s + "}";
+}
+
+std::string params_arg(const D3DPRESENT_PARAMETERS& p) {
+    const uint32_t fields[] = {p.BackBufferWidth,
+                               p.BackBufferHeight,
+                               p.BackBufferFormat,
+                               p.BackBufferCount,
+                               p.MultiSampleType,
+                               p.SwapEffect,
+                               p.hDeviceWindow,
+                               p.Windowed,
+                               p.EnableAutoDepthStencil,
+                               p.AutoDepthStencilFormat,
+                               p.Flags,
+                               p.FullScreen_RefreshRateInHz,
+                               p.FullScreen_PresentationInterval};
+    std::string s = "{";
+    for (size_t i = 0; i < std::size(fields); ++i) s += (i ? ", " : "") + arg(fields[i]);
+    return s + "}";
+}
+
+// clang-format off
+constexpr std::string_view failable_calls[] = {
+    "create_dx_root", "create_d3dx", "Direct3DCreate", "CreateDevice", "CreateVertexBuffer", "Upload",
+    "SetVertexShader", "SetRenderState", "SetTransform", "Clear", "BeginScene", "EndScene", "SetTexture",
+    "SetStreamSource", "DrawPrimitive", "Present", "CreateTextureFromFileEx"};
+// clang-format on
+
+// An object the device made itself; anything else is another device's.
+template <class T, class U>
+std::shared_ptr<T> own(const object& device, const std::shared_ptr<U>& p, const char* call, const char* what) {
+    if (!p) return nullptr;
+    auto mine = std::dynamic_pointer_cast<T>(p);
+    if (!mine || mine->home() != device.home() || mine->device() != device.id())
+        raise(D3DERR_INVALIDCALL, std::string(call) + ": the " + what + " belongs to another device");
+    return mine;
+}
+
+class recorded_d3d final : public IDirect3D8, public object {
+public:
+    explicit recorded_d3d(std::shared_ptr<recorder> rec) : object(rec, "d3d") {}
+
+    HRESULT CheckDeviceFormat(uint32_t adapter, uint32_t device_type, uint32_t adapter_format, uint32_t usage,
+                              uint32_t resource_type, uint32_t check_format) override {
+        return recorder_->run(
+            "CheckDeviceFormat",
+            [&] {
+                return entry("CheckDeviceFormat", adapter, device_type, adapter_format, usage, resource_type,
+                             check_format);
+            },
+            [&]() -> HRESULT {
+                if (adapter != D3DADAPTER_DEFAULT || device_type != D3DDEVTYPE_HAL) return D3DERR_INVALIDCALL;
+                const HRESULT display = recorder_->check_answer(adapter_format);
+                if (display != D3D_OK) return display;
+                return recorder_->check_answer(check_format);
+            });
+    }
+
+    std::shared_ptr<IDirect3DDevice8> CreateDevice(uint32_t adapter, uint32_t device_type, uint32_t focus_window,
+                                                   uint32_t behaviour_flags, D3DPRESENT_PARAMETERS& params) override {
+        return recorder_->run(
+            "CreateDevice",
+            [&] {
+                return entry("CreateDevice", adapter, device_type, focus_window, behaviour_flags, params_arg(params));
+            },
+            [&]() -> std::shared_ptr<IDirect3DDevice8> {
+                if (adapter != D3DADAPTER_DEFAULT || device_type != D3DDEVTYPE_HAL)
+                    raise(D3DERR_INVALIDCALL, "CreateDevice: only adapter 0 and the HAL device");
+                check_present_parameters(params);
+                if (recorder_->check_answer(params.BackBufferFormat) != D3D_OK)
+                    raise(D3DERR_NOTAVAILABLE, "CreateDevice: the display offers no R5G6B5 back buffer");
+                if (wants_depth(params) && recorder_->check_answer(D3DFMT_D16) != D3D_OK)
+                    raise(D3DERR_NOTAVAILABLE, "CreateDevice: the display offers no D16 depth buffer");
+                if (params.Windowed == 0 && platform::has_host())
+                    platform::host().cover_with_back_buffer(static_cast<int>(params.BackBufferWidth),
+                                                            static_cast<int>(params.BackBufferHeight));
+                return std::make_shared<recorded_device>(recorder_, focus_window, behaviour_flags, params);
+            });
+    }
+};
+
+class recorded_root final : public DirectX8, public object {
+public:
+    explicit recorded_root(std::shared_ptr<recorder> rec) : object(rec, "root") {}
+    std::shared_ptr<IDirect3D8> Direct3DCreate() override {
+        return recorder_->run(
+            "Direct3DCreate", [] { return entry("Direct3DCreate"); },
+            [&]() -> std::shared_ptr<IDirect3D8> { return std::make_shared<recorded_d3d>(recorder_); });
+    }
+};
+
+class recorded_d3dx final : public D3DX8, public object {
+public:
+    explicit recorded_d3dx(std::shared_ptr<recorder> rec) : object(rec, "d3dx") {}
+
+    std::shared_ptr<IDirect3DTexture8> CreateTextureFromFileEx(IDirect3DDevice8& device, const std::string& path,
+                                                               int32_t width, int32_t height, int32_t mip_levels,
+                                                               uint32_t usage, uint32_t format, uint32_t pool,
+                                                               uint32_t filter, uint32_t mip_filter,
+                                                               uint32_t colour_key, void* /*source_info*/,
+                                                               void* /*palette*/) override {
+        return recorder_->run(
+            "CreateTextureFromFileEx",
+            [&] {
+                return entry("CreateTextureFromFileEx", path, width, height, mip_levels, usage, format, pool, filter,
+                             mip_filter, colour_key);
+            },
+            [&]() -> std::shared_ptr<IDirect3DTexture8> {
+                const auto* owner = dynamic_cast<recorded_device*>(&device);
+                if (!owner || owner->home() != home())
+                    raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: the device is not one of this recorder's");
+                check_texture_request(width, height, mip_levels, usage, pool);
+                picture pic = load_picture(path, {width, height, format, filter, colour_key});
+                texture_description d{path,       width,
+                                      height,     mip_levels,
+                                      usage,      format,
+                                      pool,       filter,
+                                      mip_filter, colour_key,
+                                      pic.width,  pic.height,
+                                      pic.format, texture_levels(mip_levels, pic.width, pic.height)};
+                std::vector<uint8_t> texels;
+                if (recorder_->keeps_texels()) texels = std::move(pic.texels);
+                return std::make_shared<recorded_texture>(recorder_, owner->id(), std::move(d), std::move(texels));
+            });
+    }
+};
+
+}  // namespace
+
+// --- Objects.
+
+object::object(std::shared_ptr<recorder> rec, const char* kind)
+    : recorder_(std::move(rec)), kind_(kind), id_(recorder_->next_id(kind)), name_(kind + std::to_string(id_)) {
+    recorder_->enrol(*this);
+}
+
+object::~object() {
+    try {
+        recorder_->leave(*this);
+    } catch (...) {
+        // Logging the release must not throw out of a destructor.
+    }
+}
+
+recorded_buffer::recorded_buffer(std::shared_ptr<recorder> rec, uint32_t device, uint32_t length, uint32_t usage,
+                                 uint32_t fvf, uint32_t pool)
+    : object(std::move(rec), "vb"), bytes_(length, 0), device_(device), usage_(usage), fvf_(fvf), pool_(pool) {}
+
+void recorded_buffer::write(uint32_t offset, uint32_t count, const void* source) {
+    recorder_->run(
+        "Upload", [&] { return entry("Upload", name(), offset, count); },
+        [&] {
+            check_buffer_write(length(), offset, count, source);
+            if (count > 0) std::memcpy(bytes_.data() + offset, source, count);
+        });
+}
+
+recorded_texture::recorded_texture(std::shared_ptr<recorder> rec, uint32_t device, texture_description description,
+                                   std::vector<uint8_t> texels)
+    : object(std::move(rec), "tex"),
+      device_(device),
+      description_(std::move(description)),
+      texels_(std::move(texels)) {}
+
+recorded_device::recorded_device(std::shared_ptr<recorder> rec, uint32_t focus_window, uint32_t behaviour_flags,
+                                 const D3DPRESENT_PARAMETERS& params)
+    : object(std::move(rec), "dev"),
+      params_(params),
+      focus_window_(focus_window),
+      behaviour_flags_(behaviour_flags),
+      has_depth_(wants_depth(params)),
+      state_(has_depth_) {}
+
+recorded_device::~recorded_device() {
+    try {
+        recorder_->leave(*this);  // the device's release comes before that of what it held
+    } catch (...) {
+    }
+}
+
+std::shared_ptr<IDirect3DVertexBuffer8> recorded_device::CreateVertexBuffer(uint32_t length, uint32_t usage,
+                                                                            uint32_t fvf, uint32_t pool) {
+    return recorder_->run(
+        "CreateVertexBuffer", [&] { return entry("CreateVertexBuffer", length, usage, fvf, pool); },
+        [&]() -> std::shared_ptr<IDirect3DVertexBuffer8> {
+            check_vertex_buffer(length, pool);
+            return std::make_shared<recorded_buffer>(recorder_, id(), length, usage, fvf, pool);
+        });
+}
+
+void recorded_device::SetVertexShader(uint32_t handle) {
+    recorder_->run(
+        "SetVertexShader", [&] { return entry("SetVertexShader", handle); }, [&] { state_.set_vertex_shader(handle); });
+}
+
+void recorded_device::SetRenderState(uint32_t state, uint32_t value) {
+    recorder_->run(
+        "SetRenderState", [&] { return entry("SetRenderState", state, value); },
+        [&] { state_.set_render_state(state, value); });
+}
+
+void recorded_device::SetTransform(uint32_t kind, const D3DMATRIX& matrix) {
+    recorder_->run(
+        "SetTransform", [&] { return entry("SetTransform", kind, recorder::format_matrix(matrix)); },
+        [&] { state_.set_transform(kind, matrix); });
+}
+
+void recorded_device::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint32_t color, float z,
+                            uint32_t stencil) {
+    recorder_->run(
+        "Clear", [&] { return entry("Clear", count, rects_arg(count, rects), flags, color, z, stencil); },
+        [&] {
+            check_clear(count, rects, flags);
+            ++clears_;
+        });
+}
+
+void recorded_device::BeginScene() {
+    recorder_->run(
+        "BeginScene", [] { return entry("BeginScene"); }, [&] { state_.begin_scene(); });
+}
+
+void recorded_device::EndScene() {
+    recorder_->run(
+        "EndScene", [] { return entry("EndScene"); }, [&] { state_.end_scene(); });
+}
+
+void recorded_device::SetTexture(uint32_t stage, const std::shared_ptr<IDirect3DBaseTexture8>& texture) {
+    recorder_->run(
+        "SetTexture", [&] { return entry("SetTexture", stage, recorder_->name_of(texture)); },
+        [&] {
+            check_texture_stage(stage);
+            textures_[stage] = own<recorded_texture>(*this, texture, "SetTexture", "texture");
+        });
+}
+
+void recorded_device::SetStreamSource(uint32_t stream, const std::shared_ptr<IDirect3DVertexBuffer8>& buffer,
+                                      uint32_t stride) {
+    recorder_->run(
+        "SetStreamSource", [&] { return entry("SetStreamSource", stream, recorder_->name_of(buffer), stride); },
+        [&] {
+            check_stream(stream, stride);
+            stream_ = own<recorded_buffer>(*this, buffer, "SetStreamSource", "vertex buffer");
+            stride_ = stride;
+        });
+}
+
+void recorded_device::DrawPrimitive(uint32_t primitive_type, uint32_t start_vertex, uint32_t primitive_count) {
+    recorder_->run(
+        "DrawPrimitive", [&] { return entry("DrawPrimitive", primitive_type, start_vertex, primitive_count); },
+        [&] {
+            check_draw(state_.vertex_shader(), stream_ != nullptr, stream_ ? stream_->length() : 0, stride_,
+                       primitive_type, start_vertex, primitive_count);
+            ++draws_;
+            primitives_ += primitive_count;
+        });
+}
+
+void recorded_device::Present(const D3DRECT* source, const D3DRECT* dest, uint32_t override_window,
+                              const void* dirty_region) {
+    recorder_->run(
+        "Present",
+        [&] {
+            return entry("Present", rect_arg(source), rect_arg(dest), override_window,
+                         dirty_region ? "region" : "null");
+        },
+        [&] {
+            check_present(source, dest, override_window, dirty_region);
+            ++presents_;
+        });
+}
+
+uint32_t recorded_device::texture_on(uint32_t stage) const {
+    return stage < textures_.size() && textures_[stage] ? textures_[stage]->id() : 0;
+}
+
+uint32_t recorded_device::stream_buffer() const { return stream_ ? stream_->id() : 0; }
+
+// --- The recorder.
+
+std::vector<std::string> recorder::calls(std::string_view name) const {
+    std::vector<std::string> found;
+    for (const std::string& e : log_)
+        if (e.size() > name.size() && e.compare(0, name.size(), name) == 0 && e[name.size()] == '(') found.push_back(e);
+    return found;
+}
+
+size_t recorder::count(std::string_view name) const { return calls(name).size(); }
+
+void recorder::fail(std::string_view call, HRESULT code, unsigned occurrence) {
+    if (std::find(std::begin(failable_calls), std::end(failable_calls), call) == std::end(failable_calls))
+        throw std::invalid_argument("headless device: no call named \"" + std::string(call) + "\" can be made to fail");
+    failures_.push_back({std::string(call), code, occurrence, 0});
+}
+
+HRESULT recorder::check_answer(uint32_t format) const {
+    if (const auto it = answers_.find(format); it != answers_.end()) return it->second;
+    switch (format) {
+        case D3DFMT_R5G6B5:
+        case D3DFMT_X1R5G5B5:
+        case D3DFMT_A1R5G5B5:
+        case D3DFMT_X8R8G8B8:
+        case D3DFMT_A8R8G8B8:
+        case D3DFMT_D16: return D3D_OK;
+        default: return D3DERR_NOTAVAILABLE;
+    }
+}
+
+const recorded_buffer& recorder::buffer(uint32_t id) const {
+    const auto it = live_.find("vb" + std::to_string(id));
+    if (it == live_.end()) throw std::out_of_range("headless device: no live vertex buffer vb" + std::to_string(id));
+    return static_cast<const recorded_buffer&>(*it->second);
+}
+
+const recorded_texture& recorder::texture_object(uint32_t id) const {
+    const auto it = live_.find("tex" + std::to_string(id));
+    if (it == live_.end()) throw std::out_of_range("headless device: no live texture tex" + std::to_string(id));
+    return static_cast<const recorded_texture&>(*it->second);
+}
+
+const recorded_device& recorder::device(uint32_t id) const {
+    const object* found = nullptr;
+    for (const auto& [name, o] : live_)
+        if (std::strcmp(o->kind(), "dev") == 0 && (id == 0 ? !found || o->id() > found->id() : o->id() == id))
+            found = o;
+    if (!found) throw std::out_of_range("headless device: no live device" + (id ? " dev" + std::to_string(id) : ""));
+    return static_cast<const recorded_device&>(*found);
+}
+
+size_t recorder::live(std::string_view kind) const {
+    return static_cast<size_t>(
+        std::count_if(live_.begin(), live_.end(), [&](const auto& e) { return e.second->kind() == kind; }));
+}
+
+std::string recorder::format_matrix(const D3DMATRIX& m) {
+    std::string s = "{";
+    for (int i = 0; i < 4; ++i) {
+        s += i ? ", {" : "{";
+        for (int j = 0; j < 4; ++j) s += (j ? ", " : "") + arg(m.m[i][j]);
+        s += "}";
+    }
+    return s + "}";
+}
+
+uint32_t recorder::next_id(const char* kind) { return ++next_id_[kind]; }
+
+void recorder::enrol(object& o) { live_[o.name()] = &o; }
+
+void recorder::leave(const object& o) {
+    const auto it = live_.find(o.name());
+    if (it == live_.end() || it->second != &o) return;
+    live_.erase(it);
+    if (logging_) log_.push_back("Release(" + o.name() + ")");
+}
+
+size_t recorder::open(std::string_view call, const std::string* made) {
+    size_t at = log_.size();
+    if (made)
+        log_.push_back(*made);
+    else
+        at = SIZE_MAX;
+    for (failure& f : failures_) {
+        if (f.call != call) continue;
+        ++f.seen;
+        if (f.occurrence == 0 || f.seen == f.occurrence) {
+            mark_failed(at, f.code);
+            raise(f.code, std::string(call) + " failed: made to fail by the test");
+        }
+    }
+    return at;
+}
+
+void recorder::mark(size_t at, const std::string& suffix) {
+    if (at < log_.size()) log_[at] += suffix;
+}
+
+void recorder::mark_failed(size_t at, HRESULT code) {
+    char hex[24];
+    std::snprintf(hex, sizeof hex, " -> error 0x%08X", static_cast<unsigned>(code));
+    mark(at, hex);
+}
+
+// --- The backend.
+
+std::shared_ptr<DirectX8> backend::create_root() {
+    return recorder_->run(
+        "create_dx_root", [] { return entry("create_dx_root"); },
+        [&]() -> std::shared_ptr<DirectX8> { return std::make_shared<recorded_root>(recorder_); });
+}
+
+std::shared_ptr<D3DX8> backend::create_d3dx() {
+    return recorder_->run(
+        "create_d3dx", [] { return entry("create_d3dx"); },
+        [&]() -> std::shared_ptr<D3DX8> { return std::make_shared<recorded_d3dx>(recorder_); });
+}
+
+std::shared_ptr<recorder> install() {
+    auto rec = std::make_shared<recorder>();
+    install_backend(std::make_shared<backend>(rec));
+    return rec;
+}
+
+}  // namespace d3d::headless

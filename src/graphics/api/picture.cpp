@@ -1,0 +1,240 @@
+#include "graphics/api/picture.hpp"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "graphics/api/device_state.hpp"
+#include "graphics/api/result.hpp"
+
+namespace d3d {
+namespace {
+
+struct surface_deleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using surface_ptr = std::unique_ptr<SDL_Surface, surface_deleter>;
+
+[[noreturn]] void fail(HRESULT code, const std::string& path, const std::string& what) {
+    raise(code, "picture \"" + path + "\": " + what);
+}
+
+uint32_t u16(const unsigned char* p) { return p[0] | (p[1] << 8); }
+uint32_t u32(const unsigned char* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+// Reads the BMP file and information headers and rejects what SDL should
+// never be handed: a file that is not a BMP, a size of no or absurdly many
+// pixels, pixel data shorter than the header promises. Decoding is SDL's.
+void check_bmp_header(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) fail(D3DERR_NOTFOUND, path, "no such file");
+    if (fs::is_directory(status)) fail(D3DERR_NOTFOUND, path, "is a folder, not a picture");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail(D3DERR_NOTFOUND, path, std::string("cannot be opened: ") + std::strerror(errno));
+    unsigned char h[54] = {};
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    const std::streamsize got = in.gcount();
+    if (got == 0) fail(D3DXERR_INVALIDDATA, path, "is empty");
+    if (got < 2 || h[0] != 'B' || h[1] != 'M')
+        fail(D3DXERR_INVALIDDATA, path, "not a BMP picture (no \"BM\" signature)");
+    if (got < 18) fail(D3DXERR_INVALIDDATA, path, "truncated BMP header");
+    const uint32_t info_size = u32(h + 14);
+    int64_t width = 0, height = 0;
+    uint32_t bits = 0, compression = 0;
+    if (info_size == 12) {
+        if (got < 26) fail(D3DXERR_INVALIDDATA, path, "truncated BMP header");
+        width = u16(h + 18);
+        height = u16(h + 20);
+        bits = u16(h + 24);
+    } else if (info_size >= 40 && info_size <= 124) {
+        if (got < 54) fail(D3DXERR_INVALIDDATA, path, "truncated BMP header");
+        width = static_cast<int32_t>(u32(h + 18));
+        height = static_cast<int32_t>(u32(h + 22));
+        bits = u16(h + 28);
+        compression = u32(h + 30);
+    } else {
+        fail(D3DXERR_INVALIDDATA, path, "corrupt BMP header (header size " + std::to_string(info_size) + ")");
+    }
+    if (height < 0) height = -height;  // rows stored top first
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    if (width <= 0 || height == 0) fail(D3DXERR_INVALIDDATA, path, "corrupt BMP header (size " + size + ")");
+    if (width > max_side || height > max_side)
+        fail(D3DXERR_INVALIDDATA, path,
+             "corrupt BMP header (size " + size + ", more than " + std::to_string(max_side) + " pixels a side)");
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        fail(D3DXERR_INVALIDDATA, path, "corrupt BMP header (" + std::to_string(bits) + " bits a pixel)");
+    constexpr uint32_t bi_rgb = 0, bi_rle8 = 1, bi_rle4 = 2, bi_bitfields = 3;
+    if (compression != bi_rgb && compression != bi_rle8 && compression != bi_rle4 && compression != bi_bitfields)
+        fail(D3DXERR_INVALIDDATA, path, "corrupt BMP header (compression " + std::to_string(compression) + ")");
+    if (compression == bi_rgb || compression == bi_bitfields) {
+        const uint64_t row = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
+        const uint64_t needed = u32(h + 10) + row * static_cast<uint64_t>(height);
+        const uint64_t actual = fs::file_size(path, ec);
+        if (!ec && actual < needed)
+            fail(D3DXERR_INVALIDDATA, path,
+                 "truncated (the pixels need " + std::to_string(needed) + " bytes, the file has " +
+                     std::to_string(actual) + ")");
+    }
+}
+
+// The texture format the loaded surface's own layout stands for.
+uint32_t own_format(const SDL_PixelFormat& f) {
+    if (f.BytesPerPixel == 2 && f.Bmask == 0x001F) {
+        if (f.Rmask == 0xF800 && f.Gmask == 0x07E0) return D3DFMT_R5G6B5;
+        if (f.Rmask == 0x7C00 && f.Gmask == 0x03E0) return f.Amask == 0x8000 ? D3DFMT_A1R5G5B5 : D3DFMT_X1R5G5B5;
+    }
+    return f.Amask != 0 ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+}
+
+uint32_t with_alpha(uint32_t format) { return format == D3DFMT_X1R5G5B5 ? D3DFMT_A1R5G5B5 : D3DFMT_A8R8G8B8; }
+
+uint32_t sdl_format(uint32_t format) {
+    switch (format) {
+        case D3DFMT_R5G6B5: return SDL_PIXELFORMAT_RGB565;
+        case D3DFMT_X1R5G5B5: return SDL_PIXELFORMAT_RGB555;
+        case D3DFMT_A1R5G5B5: return SDL_PIXELFORMAT_ARGB1555;
+        case D3DFMT_X8R8G8B8: return SDL_PIXELFORMAT_RGB888;
+        case D3DFMT_A8R8G8B8: return SDL_PIXELFORMAT_ARGB8888;
+        default: return SDL_PIXELFORMAT_UNKNOWN;
+    }
+}
+
+enum class scaling { none, point, linear };
+
+scaling scaling_for(uint32_t filter) {
+    if (filter == static_cast<uint32_t>(D3DX_DEFAULT)) return scaling::linear;
+    switch (filter & 0xFFu) {
+        case D3DX_FILTER_NONE: return scaling::none;
+        case D3DX_FILTER_POINT: return scaling::point;
+        case D3DX_FILTER_LINEAR:
+        case 4:  // triangle
+        case 5:  // box
+            return scaling::linear;
+        default: raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: unknown filter " + std::to_string(filter));
+    }
+}
+
+uint32_t side(int32_t asked, int own) {
+    return asked == D3DX_DEFAULT || asked == 0 ? static_cast<uint32_t>(own) : static_cast<uint32_t>(asked);
+}
+
+surface_ptr scaled(const std::string& path, SDL_Surface* src, uint32_t width, uint32_t height, scaling how) {
+    surface_ptr dst(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width), static_cast<int>(height), 32,
+                                                   SDL_PIXELFORMAT_ARGB8888));
+    if (!dst) fail(D3DERR_OUTOFVIDEOMEMORY, path, std::string("no memory for the scaled picture: ") + SDL_GetError());
+    int result = 0;
+    switch (how) {
+        case scaling::none: {
+            SDL_FillRect(dst.get(), nullptr, 0);
+            SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+            SDL_Rect area{0, 0, src->w, src->h};
+            result = SDL_BlitSurface(src, &area, dst.get(), nullptr);
+            break;
+        }
+        case scaling::point: result = SDL_SoftStretch(src, nullptr, dst.get(), nullptr); break;
+        case scaling::linear: result = SDL_SoftStretchLinear(src, nullptr, dst.get(), nullptr); break;
+    }
+    if (result < 0) fail(E_FAIL, path, std::string("cannot be scaled: ") + SDL_GetError());
+    return dst;
+}
+
+}  // namespace
+
+uint32_t picture::bytes_per_texel() const { return format == D3DFMT_X8R8G8B8 || format == D3DFMT_A8R8G8B8 ? 4 : 2; }
+
+uint32_t picture::texel(uint32_t x, uint32_t y) const {
+    const uint32_t bpp = bytes_per_texel();
+    const uint8_t* p = texels.data() + (static_cast<size_t>(y) * width + x) * bpp;
+    return bpp == 4 ? u32(p) : u16(p);
+}
+
+uint32_t picture::argb(uint32_t x, uint32_t y) const {
+    const uint32_t v = texel(x, y);
+    auto widen5 = [](uint32_t c) { return (c << 3) | (c >> 2); };
+    auto widen6 = [](uint32_t c) { return (c << 2) | (c >> 4); };
+    switch (format) {
+        case D3DFMT_R5G6B5:
+            return 0xFF000000u | widen5(v >> 11) << 16 | widen6((v >> 5) & 0x3F) << 8 | widen5(v & 0x1F);
+        case D3DFMT_X1R5G5B5:
+        case D3DFMT_A1R5G5B5: {
+            const uint32_t a = format == D3DFMT_X1R5G5B5 || (v & 0x8000) ? 0xFF : 0;
+            return a << 24 | widen5((v >> 10) & 0x1F) << 16 | widen5((v >> 5) & 0x1F) << 8 | widen5(v & 0x1F);
+        }
+        case D3DFMT_X8R8G8B8: return 0xFF000000u | v;
+        default: return v;
+    }
+}
+
+bool format_has_alpha(uint32_t format) { return format == D3DFMT_A8R8G8B8 || format == D3DFMT_A1R5G5B5; }
+
+uint32_t texture_levels(int32_t mip_levels, uint32_t width, uint32_t height) {
+    uint32_t full = 1;
+    for (uint32_t s = width > height ? width : height; s > 1; s /= 2) ++full;
+    if (mip_levels == D3DX_DEFAULT || mip_levels <= 0) return full;
+    return static_cast<uint32_t>(mip_levels) < full ? static_cast<uint32_t>(mip_levels) : full;
+}
+
+picture load_picture(const std::string& path, const picture_request& request) {
+    const scaling how = scaling_for(request.filter);
+    if (request.format != D3DFMT_UNKNOWN && sdl_format(request.format) == SDL_PIXELFORMAT_UNKNOWN)
+        raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: format " + std::to_string(request.format) +
+                                      " is not a texture format of this device");
+    check_bmp_header(path);
+
+    surface_ptr loaded(SDL_LoadBMP_RW(SDL_RWFromFile(path.c_str(), "rb"), 1));
+    if (!loaded) fail(D3DXERR_INVALIDDATA, path, std::string("cannot be read: ") + SDL_GetError());
+
+    uint32_t format = request.format;
+    if (format == D3DFMT_UNKNOWN) {
+        format = own_format(*loaded->format);
+        if (request.colour_key != 0) format = with_alpha(format);
+    }
+
+    surface_ptr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb) fail(D3DXERR_INVALIDDATA, path, std::string("cannot be converted: ") + SDL_GetError());
+    loaded.reset();
+
+    if (request.colour_key != 0) {
+        const uint32_t key = request.colour_key & 0x00FFFFFFu;
+        for (int y = 0; y < argb->h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch);
+            for (int x = 0; x < argb->w; ++x)
+                if ((row[x] & 0x00FFFFFFu) == key) row[x] = 0;
+        }
+    }
+
+    const uint32_t width = side(request.width, argb->w);
+    const uint32_t height = side(request.height, argb->h);
+    if (width != static_cast<uint32_t>(argb->w) || height != static_cast<uint32_t>(argb->h))
+        argb = scaled(path, argb.get(), width, height, how);
+
+    surface_ptr out;
+    SDL_Surface* final_surface = argb.get();
+    if (format != D3DFMT_A8R8G8B8) {
+        out.reset(SDL_ConvertSurfaceFormat(argb.get(), sdl_format(format), 0));
+        if (!out) fail(D3DXERR_INVALIDDATA, path, std::string("cannot be converted: ") + SDL_GetError());
+        final_surface = out.get();
+    }
+
+    picture result;
+    result.width = width;
+    result.height = height;
+    result.format = format;
+    const size_t row_bytes = static_cast<size_t>(width) * result.bytes_per_texel();
+    result.texels.resize(row_bytes * height);
+    for (uint32_t y = 0; y < height; ++y)
+        std::memcpy(result.texels.data() + y * row_bytes,
+                    static_cast<const uint8_t*>(final_surface->pixels) + static_cast<size_t>(y) * final_surface->pitch,
+                    row_bytes);
+    return result;
+}
+
+}  // namespace d3d

@@ -1,0 +1,122 @@
+// Helpers shared by the 3D layer's tests: a temporary folder, small BMP
+// pictures written with SDL, and a stand-in windowing layer that records
+// the device's request to cover the screen.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/windowing.hpp"
+
+namespace test_support {
+
+class temp_dir {
+public:
+    temp_dir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zarvo-gfx-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        path_ = pattern;
+    }
+    ~temp_dir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    temp_dir(const temp_dir&) = delete;
+    temp_dir& operator=(const temp_dir&) = delete;
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Writes a width x height picture whose texel (x, y) is argb(x, y), held in
+// the SDL format given before saving: BGR24 saves a 24-bit BMP, ARGB8888 a
+// 32-bit BMP with alpha, INDEX8 an 8-bit BMP (palette from the colours met).
+inline std::string write_bmp(const std::string& path, int width, int height,
+                             const std::function<uint32_t(int, int)>& argb,
+                             uint32_t sdl_format = SDL_PIXELFORMAT_BGR24) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) throw std::runtime_error(SDL_GetError());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = argb(x, y);
+    SDL_Surface* saved = s;
+    if (sdl_format == SDL_PIXELFORMAT_INDEX8) {
+        saved = SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
+        std::vector<SDL_Color> colours;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint32_t c = argb(x, y);
+                const SDL_Color sc{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255};
+                size_t i = 0;
+                while (i < colours.size() && (colours[i].r != sc.r || colours[i].g != sc.g || colours[i].b != sc.b))
+                    ++i;
+                if (i == colours.size()) colours.push_back(sc);
+                static_cast<uint8_t*>(saved->pixels)[y * saved->pitch + x] = static_cast<uint8_t>(i);
+            }
+        SDL_SetPaletteColors(saved->format->palette, colours.data(), 0, static_cast<int>(colours.size()));
+    } else if (sdl_format != SDL_PIXELFORMAT_ARGB8888) {
+        saved = SDL_ConvertSurfaceFormat(s, sdl_format, 0);
+    }
+    if (!saved || SDL_SaveBMP(saved, path.c_str()) != 0) throw std::runtime_error(SDL_GetError());
+    if (saved != s) SDL_FreeSurface(saved);
+    SDL_FreeSurface(s);
+    return path;
+}
+
+inline std::vector<char> read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+inline void write_bytes(const std::string& path, const std::vector<char>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline void put_u32(std::vector<char>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+// A windowing layer that only answers what the device asks of it: the
+// window's handle and the request to cover the screen (made full screen on
+// the desktop when it has a real SDL window).
+class stand_in_windowing : public platform::windowing_base {
+public:
+    explicit stand_in_windowing(SDL_Window* window = nullptr) : window_(window) { platform::set_host(this); }
+    ~stand_in_windowing() override { platform::set_host(nullptr); }
+
+    int run(const platform::window_spec&, const platform::window_events&) override { return 0; }
+    void show_window() override {}
+    void unload_window() override {}
+    uint32_t window_handle() const override { return window_ ? SDL_GetWindowID(window_) : 7; }
+    void message_box(const std::string&, const std::string&) override {}
+    void pump_events() override {}
+    std::filesystem::path app_path() const override { return {}; }
+    void cover_with_back_buffer(int width, int height) override {
+        covers.push_back({width, height});
+        if (window_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    struct cover {
+        int width, height;
+    };
+    std::vector<cover> covers;
+
+protected:
+    void apply_cursor_visible(bool) override {}
+
+private:
+    SDL_Window* window_;
+};
+
+}  // namespace test_support
