@@ -147,6 +147,14 @@ case "$case_name" in
     n=$(lines); xdotool mouseup 3 mouseup 2; wait_line "up 4 0 210 330" "$n"
     n=$(lines); xdotool keydown shift mousemove --window "$main" 15 22 keyup shift
     wait_line "move 0 1 225 330" "$n"
+    # Quick moves are not merged: each one reaches the handler.
+    n=$(lines)
+    xdotool mousemove --window "$main" 20 40 mousemove --window "$main" 21 40 mousemove --window "$main" 22 40 \
+      mousemove --window "$main" 23 40 mousemove --window "$main" 24 40
+    wait_line "move 0 0 360 600" "$n"
+    got=$(tail -n +"$((n + 1))" "$work/out" | grep '^move ' | tr '\n' ' ')
+    [ "$got" = "move 0 0 300 600 move 0 0 315 600 move 0 0 330 600 move 0 0 345 600 move 0 0 360 600 " ] ||
+      fail "five quick moves arrived as: $got"
     # Keys: letters as upper-case codes with the shift state; the window
     # manager's close (Alt+F4) reaches the program as a close request.
     n=$(lines); xdotool key --clearmodifiers shift+a; wait_line "key 65 1" "$n"

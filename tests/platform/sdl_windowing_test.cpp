@@ -184,14 +184,31 @@ TEST_F(sdl_session, once_covered_the_pointer_is_in_back_buffer_pixels) {
         EXPECT_TRUE(m.covered);
         EXPECT_EQ(m.screen_width, 1024);  // the display scripts/with-display.sh makes
         EXPECT_EQ(m.screen_height, 768);
-        pump();  // whatever the switch itself reported
-        trace.clear();
         push(motion(0, 512, 384));
         push(motion(0, 1023, 767));
         pump();
     });
+    // The real pointer, over the window now, may add moves of its own
+    // (entering the window gives one): ours must be there, in order.
     const std::vector<std::string> expected{"move 0 0 7680 5760", "move 0 0 15345 11505"};
-    EXPECT_EQ(trace, expected);
+    auto at = trace.begin();
+    for (const std::string& line : expected) {
+        at = std::find(at, trace.end(), line);
+        ASSERT_NE(at, trace.end()) << line << " missing from " << ::testing::PrintToString(trace);
+        ++at;
+    }
+}
+
+TEST_F(sdl_session, pumps_on_a_hidden_window_wait_for_the_next_tick_instead_of_spinning) {
+    int pumps = 0;
+    run([&] {
+        while (ticks < 3) {  // no sleep here: the pump itself waits
+            pump();
+            ++pumps;
+        }
+    });
+    // A spinning pump would go round thousands of times per tick.
+    EXPECT_LE(pumps, 12);
 }
 
 TEST_F(sdl_session, the_cursor_count_shows_and_hides_the_real_cursor) {
@@ -276,7 +293,8 @@ TEST(sdl_start, no_display_gives_one_clear_line_and_a_non_zero_status) {
                                         status);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(out.rfind("zarvo: Unhandled error 5: cannot start SDL video: ", 0), 0u) << out;
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    // (A sanitizer build may add its own summary after it.)
+    EXPECT_EQ(out.find("\nzarvo:"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -94,6 +94,7 @@ void sdl_windowing::unload_window() {
     window_ = nullptr;
     covered_ = false;
     pending_.clear();
+    tick_pending_ = false;
 }
 
 uint32_t sdl_windowing::window_handle() const { return window_ ? SDL_GetWindowID(window_) : 0; }
