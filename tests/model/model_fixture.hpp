@@ -50,6 +50,12 @@ inline std::vector<int> position_map_values() {
     return {flash_rotate::position_map.begin(), flash_rotate::position_map.end()};
 }
 
+inline std::vector<int> identity_values() {
+    std::vector<int> out(27);
+    for (int p = 0; p < 27; ++p) out[p] = p;
+    return out;
+}
+
 inline void set_identity_map() {
     for (int p = 0; p < 27; ++p) flash_rotate::position_map[p] = static_cast<uint8_t>(p);
 }

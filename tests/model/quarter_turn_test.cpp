@@ -32,8 +32,7 @@ TEST_F(quarter_turn, from_the_identity_moves_the_eight_outer_cubies_of_the_slice
         SCOPED_TRACE(::testing::Message() << "slice " << ex.slice << " direction " << ex.direction);
         set_identity_map();
         commit(ex.slice, ex.direction);
-        std::vector<int> expected(27);
-        for (int p = 0; p < 27; ++p) expected[p] = p;
+        std::vector<int> expected = identity_values();
         for (const auto& [position, cubie] : ex.moved) expected[position] = cubie;
         EXPECT_EQ(position_map_values(), expected);
     }
@@ -46,7 +45,7 @@ TEST_F(quarter_turn, moves_exactly_the_slice_but_its_middle_and_cycles_with_peri
         for (int16_t d : {+1, -1}) {
             SCOPED_TRACE(::testing::Message() << "slice " << s << " direction " << d);
             set_identity_map();
-            const std::vector<int> identity = position_map_values();
+            const std::vector<int> identity = identity_values();
             for (int turn = 1; turn <= 4; ++turn) {
                 commit(s, d);
                 std::vector<int> map = position_map_values();

@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
+#include "platform/event_trace.hpp"
 #include "support/error.hpp"
 
 namespace {
@@ -14,44 +13,18 @@ namespace {
 using platform::headless_windowing;
 using hw = platform::headless_windowing;
 
-std::string fmt(float v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
-
 // A window whose handlers write what they receive into a trace; the load
 // event runs `body`.
 class session : public ::testing::Test {
 protected:
     headless_windowing w;
-    std::vector<std::string> trace;
-    platform::window_events events;
-    std::function<void()> on_tick;
-    std::function<void(int16_t)> on_key;
+    test_support::event_trace recorded;
+    std::vector<std::string>& trace = recorded.lines;
+    std::function<void()>& on_tick = recorded.on_tick;
+    std::function<void(int16_t)>& on_key = recorded.on_key;
+    platform::window_events events = recorded.events();
 
-    session() {
-        w.set_echo_reports(false);
-        auto mouse = [this](const char* what) {
-            return [this, what](int16_t b, int16_t s, float x, float y) {
-                trace.push_back(std::string(what) + " " + std::to_string(b) + " " + std::to_string(s) + " " +
-                                fmt(x) + " " + fmt(y));
-            };
-        };
-        events.key_down = [this](int16_t code, int16_t shift) {
-            trace.push_back("key " + std::to_string(code) + " " + std::to_string(shift));
-            if (on_key) on_key(code);
-        };
-        events.mouse_down = mouse("down");
-        events.mouse_move = mouse("move");
-        events.mouse_up = mouse("up");
-        events.timer1 = [this] {
-            trace.push_back("tick");
-            if (on_tick) on_tick();
-        };
-        events.close_request = [this] { trace.push_back("close"); };
-        events.terminate = [this] { trace.push_back("terminate"); };
-    }
+    session() { w.set_echo_reports(false); }
 
     int run(std::function<void()> body) {
         events.load = std::move(body);
@@ -108,6 +81,8 @@ struct advance_case {
     std::vector<int64_t> ticks_per_pump;
     int64_t end_ms;
 };
+
+void PrintTo(const advance_case& c, std::ostream* os) { *os << c.name; }
 
 class virtual_clock : public session, public ::testing::WithParamInterface<advance_case> {};
 
@@ -240,6 +215,8 @@ struct failure_case {
     std::function<void()> fail;
     std::string line;
 };
+
+void PrintTo(const failure_case& c, std::ostream* os) { *os << c.name; }
 
 class error_report : public session, public ::testing::WithParamInterface<failure_case> {};
 

@@ -21,17 +21,23 @@
 // the back buffer on the headless screen (1024x768 unless set). The *_twips
 // items hand the handler their coordinates as they stand.
 //
-// Example: the help box is closed, two frames pass, then Esc.
+// Example: two ticks while the help box is open, then the box is closed;
+// from pump 2000 on (past the geometry loader's pumps) a move, a frame
+// later Esc.
 //
-//     platform::headless_windowing w;
 //     using hw = platform::headless_windowing;
+//     hw w;
 //     w.set_app_path(data_dir);
-//     w.post({hw::advance(300), hw::close_box(),        // two ticks inside the help box
-//             hw::pump_break(), hw::pump_break(),       // two pumps with nothing
-//             hw::mouse_move(0, 0, 200, 100),           // no button, window pixels
-//             hw::key_down(platform::key_escape)});
-//     int status = w.run(spec, events);                 // answers end_process's status
-//     w.message_boxes()[0].text; w.report_lines(); w.cursor_calls(); ...
+//     w.post({hw::advance(300), hw::close_box()});
+//     w.on_pump([&](int64_t pump) {
+//         if (pump == 2000) {
+//             w.post({hw::mouse_move(0, 0, 200, 100),    // no button, window pixels
+//                     hw::pump_break(),                  // the rest waits for the next pump
+//                     hw::key_down(platform::key_escape)});
+//         }
+//     });
+//     int status = w.run(spec, events);  // end_process's status (1 after an unhandled error)
+//     w.message_boxes(), w.report_lines(), w.cursor_calls(), w.log(), w.now_ms() ...
 #pragma once
 
 #include <cstdint>
