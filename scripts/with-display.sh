@@ -34,4 +34,5 @@ done
 
 export XDG_CACHE_HOME="${XDG_CACHE_HOME:-$work/cache}"
 export MESA_SHADER_CACHE_DIR="$XDG_CACHE_HOME/mesa"
+mkdir -p "$MESA_SHADER_CACHE_DIR"
 "$@"
