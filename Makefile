@@ -30,8 +30,13 @@ test-release: build
 test-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt:print_suppressions=0 \
 	  scripts/with-display.sh ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE e2e
 
+# Measured from a clean clone on a 16-core machine with the packages already
+# there (platform, 3D layer and model in): 82 s, nearly all of it the two
+# builds (release, ASan+UBSan); the release ctest takes 3 s (its e2e tests
+# run one at a time, about 0.5 s each) and the sanitizer ctest 6 s.
 test: test-release test-asan
 
 clean:

@@ -10,6 +10,14 @@ namespace mouse {
 extern float last_mouse_x;
 extern float last_mouse_y;
 
+// The main window's mouse handlers, once set-up has answered: a press
+// records the pointer, a move runs track_mouse, a release runs finish_turn.
+// Mouse events that arrive while a release is still turning the slice are
+// held back and handled, in order, once it is done.
+void mouse_down_event(int16_t button, int16_t shift, float x, float y);
+void mouse_move_event(int16_t button, int16_t shift, float x, float y);
+void mouse_up_event(int16_t button, int16_t shift, float x, float y);
+
 // A mouse-move event: orbit (right button alone), slice choice (no button)
 // or drag stepping (left button alone), then the last position is updated.
 void track_mouse(const int16_t& button, const float& x, const float& y);

@@ -46,12 +46,15 @@ int windowing_base::show_cursor(bool show) {
 
 void windowing_base::end_process(int status) { throw process_end{status}; }
 
+void windowing_base::write_report_line(const std::string& line) { std::cerr << line << std::endl; }
+
 int windowing_base::run_load(const window_events& events) {
     windowing* previous = current_host;
     set_host(this);
     int status = 0;
     try {
         if (events.load) deliver(events.load);
+        if (events.terminate) deliver(events.terminate);
     } catch (const process_end& end) {
         status = end.status;
     }
@@ -67,15 +70,18 @@ void windowing_base::deliver(const std::function<void()>& handler) {
     } catch (const process_end&) {
         throw;
     } catch (const support::error& e) {
-        report = "Unhandled error " + std::to_string(e.number()) + ": " + e.text();
+        report = "Unhandled " + support::describe(e);  // "Unhandled error <number>: <text>"
     } catch (const std::exception& e) {
         report = std::string("Unhandled error: ") + e.what();
-    }
-    std::cerr << "zarvo: " << report << std::endl;
-    try {
-        message_box(report, report_title_);
     } catch (...) {
-        // The report has already reached standard error; end regardless.
+        report = "Unhandled error of unknown kind";
+    }
+    try {
+        write_report_line("zarvo: " + report);
+        show_report(report, report_title_);
+    } catch (...) {
+        // A box that cannot be shown (no display, no fonts) must not keep
+        // the process alive: the line has reached standard error first.
     }
     end_process(1);
 }

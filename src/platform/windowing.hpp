@@ -68,7 +68,9 @@ public:
     // Creates the main window (hidden, Timer1 running from now on), raises
     // its load event and answers the process's exit status once the process
     // ends. An error leaving any handler is reported (message box and one
-    // line on standard error) and ends the process with status 1.
+    // line on standard error) and ends the process with status 1. Should the
+    // load event return without ending the process, the window object goes
+    // with run(): its terminate event runs and the status is 0.
     virtual int run(const window_spec& spec, const window_events& events) = 0;
 
     virtual void show_window() = 0;
@@ -115,6 +117,11 @@ protected:
     // Runs one handler. An error leaving it is reported and ends the
     // process with status 1; a process end passes through.
     void deliver(const std::function<void()>& handler);
+
+    // The two halves of the unhandled-error report. The box runs no handler
+    // of the game's while it is open (the process is ending).
+    virtual void show_report(const std::string& text, const std::string& title) { message_box(text, title); }
+    virtual void write_report_line(const std::string& line);
 
     // Shows or hides the real cursor; called when the count crosses 0.
     virtual void apply_cursor_visible(bool visible) = 0;

@@ -1,0 +1,244 @@
+#include "platform/sdl/sdl_windowing.hpp"
+
+#include <vector>
+
+#include "platform/sdl/sdl_input.hpp"
+#include "platform/window_icon.hpp"
+#include "support/error.hpp"
+
+namespace platform {
+namespace {
+
+[[noreturn]] void sdl_failure(const std::string& what) {
+    throw support::error(support::errc::invalid_argument, what + ": " + SDL_GetError());
+}
+
+// The events the game has handlers for; everything else SDL reports is
+// dropped as it is collected.
+bool wanted(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            return sdl::virtual_key(e.key.keysym.sym).has_value();
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return sdl::button_changed(e.button.button).has_value();
+        case SDL_MOUSEMOTION:
+        case SDL_QUIT:
+            return true;
+        case SDL_WINDOWEVENT:
+            return e.window.event == SDL_WINDOWEVENT_CLOSE;
+        default:
+            return false;
+    }
+}
+
+void set_icon(SDL_Window* window) {
+    window_icon icon = make_window_icon();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgb.data(), icon_size, icon_size, 24,
+                                                              icon_size * 3, SDL_PIXELFORMAT_RGB24);
+    if (!surface) sdl_failure("cannot make the window icon");
+    SDL_SetColorKey(surface, SDL_TRUE, SDL_MapRGB(surface->format, icon.key_red, icon.key_green, icon.key_blue));
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+sdl_windowing::~sdl_windowing() {
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdl_started_) SDL_Quit();
+}
+
+int sdl_windowing::run(const window_spec& spec, const window_events& events) {
+    spec_ = spec;
+    events_ = events;
+    report_title_ = spec.caption;
+    try {
+        // A window that cannot be made is reported like any unhandled error.
+        deliver([this] { open_window(); });
+    } catch (const process_end& end) {
+        return end.status;
+    }
+    return run_load(events);
+}
+
+void sdl_windowing::open_window() {
+    // Closing the window is the game's close_request, not a quit of its own;
+    // and the full-screen window stays up when a message box takes focus.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (!sdl_started_) {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) sdl_failure("cannot start SDL video");
+        sdl_started_ = true;
+    }
+    SDL_EventState(SDL_TEXTINPUT, SDL_DISABLE);
+    window_ = SDL_CreateWindow(spec_.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               spec_.client_width, spec_.client_height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window_) sdl_failure("cannot create the main window");
+    set_icon(window_);
+    covered_ = false;
+    pending_.clear();
+    tick_pending_ = false;
+    mods_ = static_cast<uint16_t>(SDL_GetModState());
+    timer_start_ms_ = SDL_GetTicks64();
+    next_tick_ms_ = timer_start_ms_ + static_cast<uint64_t>(spec_.timer1_interval_ms);
+}
+
+void sdl_windowing::show_window() {
+    if (window_) SDL_ShowWindow(window_);
+}
+
+void sdl_windowing::unload_window() {
+    if (!window_) return;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    covered_ = false;
+    pending_.clear();
+    tick_pending_ = false;
+}
+
+uint32_t sdl_windowing::window_handle() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+
+void sdl_windowing::message_box(const std::string& text, const std::string& title) {
+    // The game separates lines with CR LF; SDL's box breaks them at LF.
+    const std::vector<std::string> lines = split_crlf(text);
+    std::string body = lines.front();
+    for (std::size_t i = 1; i < lines.size(); ++i) body += '\n' + lines[i];
+    const SDL_MessageBoxButtonData ok{
+        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
+    // Owned by the main window once it shows, so that it stays above it
+    // (over the full-screen picture too). A box owned by a hidden window
+    // would be placed off-centre by SDL's X11 box, so the help box, shown
+    // before the window, has no owner and is centred on the screen.
+    const bool shown = window_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN);
+    const SDL_MessageBoxData box{0, shown ? window_ : nullptr, title.c_str(), body.c_str(), 1, &ok, nullptr};
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) sdl_failure("cannot show the message box");
+}
+
+std::filesystem::path sdl_windowing::app_path() const {
+    char* base = SDL_GetBasePath();
+    if (!base) sdl_failure("cannot find the program's folder");
+    std::filesystem::path folder(base);
+    SDL_free(base);
+    // SDL answers with a trailing separator.
+    return folder.has_filename() ? folder : folder.parent_path();
+}
+
+void sdl_windowing::cover_with_back_buffer(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        throw support::error(support::errc::invalid_argument, "back buffer size must be positive");
+    }
+    if (!window_) throw support::error(support::errc::invalid_argument, "no main window to cover the screen with");
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) sdl_failure("cannot go full screen");
+    covered_ = true;
+    back_width_ = width;
+    back_height_ = height;
+}
+
+pointer_mapping sdl_windowing::mapping() const {
+    pointer_mapping m;
+    if (window_ && covered_) {
+        m.covered = true;
+        SDL_GetWindowSize(window_, &m.screen_width, &m.screen_height);
+        m.back_width = back_width_;
+        m.back_height = back_height_;
+    }
+    return m;
+}
+
+void sdl_windowing::apply_cursor_visible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+bool sdl_windowing::idle() const {
+    return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+}
+
+void sdl_windowing::collect() {
+    SDL_PumpEvents();
+    std::vector<pending> batch;
+    SDL_Event events[64];
+    for (;;) {
+        const int n = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        if (n < 0) sdl_failure("cannot read window events");
+        if (n == 0) break;
+        for (int i = 0; i < n; ++i) {
+            const SDL_Event& e = events[i];
+            if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) mods_ = e.key.keysym.mod;
+            if (wanted(e)) batch.push_back({false, e, sdl::shift_state(mods_), 0});
+        }
+    }
+    const uint64_t now = SDL_GetTicks64();
+    if (!tick_pending_ && now >= next_tick_ms_) {
+        // One tick for however many intervals have passed, placed after the
+        // events that arrived before it fell due.
+        const auto due = static_cast<uint32_t>(next_tick_ms_);
+        auto at = batch.begin();
+        while (at != batch.end() && static_cast<int32_t>(at->event.common.timestamp - due) <= 0) ++at;
+        batch.insert(at, pending{true, {}, 0, 0});
+        tick_pending_ = true;
+        const auto interval = static_cast<uint64_t>(spec_.timer1_interval_ms);
+        next_tick_ms_ = timer_start_ms_ + ((now - timer_start_ms_) / interval + 1) * interval;
+    }
+    for (pending& p : batch) {
+        p.serial = next_serial_++;
+        pending_.push_back(p);
+    }
+}
+
+void sdl_windowing::pump_events() {
+    if (!window_) {
+        // No window, no handlers: what SDL still reports is thrown away.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        return;
+    }
+    collect();
+    if (pending_.empty() && idle()) {
+        const uint64_t now = SDL_GetTicks64();
+        if (next_tick_ms_ > now) SDL_WaitEventTimeout(nullptr, static_cast<int>(next_tick_ms_ - now));
+        collect();
+    }
+    const uint64_t last = next_serial_ - 1;
+    while (window_ && !pending_.empty() && pending_.front().serial <= last) {
+        const pending p = pending_.front();
+        pending_.pop_front();
+        dispatch(p);
+    }
+}
+
+void sdl_windowing::dispatch(const pending& p) {
+    if (p.tick) {
+        tick_pending_ = false;
+        if (events_.timer1) deliver(events_.timer1);
+        return;
+    }
+    const SDL_Event& e = p.event;
+    const auto mouse = [this, &p](const std::function<void(int16_t, int16_t, float, float)>& handler,
+                                  int16_t button, int x, int y) {
+        if (!handler) return;
+        const twips_position at = pointer_twips(mapping(), x, y);
+        deliver([&] { handler(button, p.shift, at.x, at.y); });
+    };
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            if (events_.key_down) {
+                const int16_t code = *sdl::virtual_key(e.key.keysym.sym);
+                deliver([&] { events_.key_down(code, p.shift); });
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            mouse(events_.mouse_down, *sdl::button_changed(e.button.button), e.button.x, e.button.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            mouse(events_.mouse_up, *sdl::button_changed(e.button.button), e.button.x, e.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            mouse(events_.mouse_move, sdl::buttons_held(e.motion.state), e.motion.x, e.motion.y);
+            break;
+        default:  // SDL_QUIT, the window's close button
+            if (events_.close_request) deliver(events_.close_request);
+            break;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+// The windowing layer on SDL2: the real main window, its events, Timer1,
+// the modal message box, the application directory and the cursor.
+//
+// Delivery. Handlers run only inside pump_events(), one event at a time,
+// in arrival order. A pump delivers what was waiting when it started; a
+// pump nested inside a handler first delivers what its outer pump had not
+// reached yet, then what arrived since, so nesting never reorders events.
+// Mouse moves are not merged: each waiting move is its own event (one game
+// step each).
+//
+// Timer1 ticks are made by the pumps from the clock, every 150 ms from the
+// window's creation. Ticks that fall due while nothing pumps (a long
+// handler, a slow frame, the message box, which runs SDL's own loop and
+// delivers none of ours) are merged into one, as the old platform's timer
+// did: at most one tick is ever waiting, and it takes its place among the
+// events by the time it fell due. The next one falls due at the next
+// 150 ms boundary after that.
+//
+// While the window is hidden or minimised a pump with nothing to deliver
+// waits for an event, at most until the next tick is due, so a game left
+// minimised does not keep a core busy.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+
+#include "platform/pointer_mapping.hpp"
+#include "platform/windowing.hpp"
+
+namespace platform {
+
+class sdl_windowing : public windowing_base {
+public:
+    sdl_windowing() = default;
+    ~sdl_windowing() override;
+    sdl_windowing(const sdl_windowing&) = delete;
+    sdl_windowing& operator=(const sdl_windowing&) = delete;
+
+    int run(const window_spec& spec, const window_events& events) override;
+    void show_window() override;
+    void unload_window() override;
+    // The SDL window id of the main window (0 once it is gone).
+    uint32_t window_handle() const override;
+    void message_box(const std::string& text, const std::string& title) override;
+    void pump_events() override;
+    std::filesystem::path app_path() const override;
+    void cover_with_back_buffer(int width, int height) override;
+
+    // The main window, created with SDL_WINDOW_OPENGL (SDL's default
+    // framebuffer attributes) for the device to put its context on.
+    SDL_Window* sdl_window() const { return window_; }
+    static SDL_Window* window_from_handle(uint32_t handle) { return SDL_GetWindowFromID(handle); }
+
+    // How pointer positions map to twips right now.
+    pointer_mapping mapping() const;
+
+protected:
+    void apply_cursor_visible(bool visible) override;
+
+private:
+    struct pending {
+        bool tick = false;
+        SDL_Event event{};
+        int16_t shift = 0;  // the shift state when the event arrived
+        uint64_t serial = 0;
+    };
+
+    void open_window();
+    // Moves what SDL has queued (and the tick, when due) onto pending_.
+    void collect();
+    bool idle() const;
+    void dispatch(const pending& p);
+
+    window_spec spec_;
+    window_events events_;
+    bool sdl_started_ = false;
+    SDL_Window* window_ = nullptr;
+    bool covered_ = false;
+    int back_width_ = 0;
+    int back_height_ = 0;
+
+    std::deque<pending> pending_;
+    uint64_t next_serial_ = 1;
+    uint64_t timer_start_ms_ = 0;
+    uint64_t next_tick_ms_ = 0;
+    bool tick_pending_ = false;
+    // The modifier keys held as of the last event collected: SDL reports
+    // them with key events only, so mouse events take them from here.
+    uint16_t mods_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,300 @@
+// The SDL windowing layer on a real X display (scripts/with-display.sh
+// gives one under make test): the window as created, Timer1 on the real
+// clock, the translation and order of SDL's events, full screen, the
+// cursor, and the application directory through a symlink. Events are put
+// into SDL's own queue (SDL_PushEvent), so the whole path from SDL's event
+// to the game's handler runs; tests/e2e drives the same layer with real
+// X input.
+#include "platform/sdl/sdl_windowing.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/event_trace.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::sdl_windowing;
+
+void push(const SDL_Event& e) {
+    SDL_Event copy = e;
+    ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
+}
+
+SDL_Event key(uint32_t type, SDL_Keycode sym, uint16_t mod) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+SDL_Event motion(uint32_t state, int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.state = state;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event button(uint32_t type, uint8_t which, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = which;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event plain(uint32_t type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+class sdl_session : public ::testing::Test {
+protected:
+    sdl_windowing w;
+    test_support::event_trace recorded;
+    std::vector<std::string>& trace = recorded.lines;
+    std::function<void(int16_t)>& on_key = recorded.on_key;
+    platform::window_events events = recorded.events();
+    int ticks = 0;
+    bool pumping = false;
+    bool tick_outside_pump = false;
+
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (make test runs these under Xvfb)";
+        events.timer1 = [this] {  // counted, not traced: the real clock decides how many
+            ++ticks;
+            if (!pumping) tick_outside_pump = true;
+        };
+    }
+
+    void pump() {
+        pumping = true;
+        w.pump_events();
+        pumping = false;
+    }
+
+    int run(std::function<void()> body) {
+        events.load = [this, body] {
+            body();
+            w.end_process(0);
+        };
+        return w.run(platform::window_spec{}, events);
+    }
+};
+
+TEST_F(sdl_session, the_main_window_starts_hidden_with_a_fixed_425_by_323_frame) {
+    const int status = run([&] {
+        SDL_Window* win = w.sdl_window();
+        ASSERT_NE(win, nullptr);
+        EXPECT_EQ(sdl_windowing::window_from_handle(w.window_handle()), win);
+        EXPECT_STREQ(SDL_GetWindowTitle(win), "Zarvo");
+        int width = 0, height = 0;
+        SDL_GetWindowSize(win, &width, &height);
+        EXPECT_EQ(width, 425);
+        EXPECT_EQ(height, 323);
+        const uint32_t flags = SDL_GetWindowFlags(win);
+        EXPECT_TRUE(flags & SDL_WINDOW_HIDDEN);
+        EXPECT_TRUE(flags & SDL_WINDOW_OPENGL);
+        EXPECT_FALSE(flags & (SDL_WINDOW_RESIZABLE | SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN |
+                              SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED));
+        w.show_window();
+        EXPECT_FALSE(SDL_GetWindowFlags(win) & SDL_WINDOW_HIDDEN);
+    });
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(sdl_session, ticks_come_only_inside_pumps_and_a_long_wait_gives_one) {
+    run([&] {
+        SDL_Delay(500);  // three intervals fall due while nothing pumps
+        EXPECT_EQ(ticks, 0);
+        pump();
+        EXPECT_EQ(ticks, 1);  // merged into one
+        while (ticks < 3) {   // and they go on coming while the game pumps
+            pump();
+            SDL_Delay(5);
+        }
+    });
+    EXPECT_FALSE(tick_outside_pump);
+}
+
+TEST_F(sdl_session, sdl_events_reach_the_handlers_in_order_with_the_games_values) {
+    run([&] {
+        push(key(SDL_KEYDOWN, SDLK_ESCAPE, KMOD_LSHIFT));
+        push(motion(SDL_BUTTON_LMASK | SDL_BUTTON_RMASK, 10, 20));  // shift still held
+        push(key(SDL_KEYUP, SDLK_LSHIFT, KMOD_NONE));
+        push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 2));
+        push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 1, 2));  // not reported
+        push(motion(SDL_BUTTON_MMASK, 3, 4));
+        push(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 3, 4));
+        push(key(SDL_KEYDOWN, SDLK_AUDIOPLAY, KMOD_NONE));  // no code for it
+        push(key(SDL_KEYDOWN, SDLK_a, KMOD_LCTRL | KMOD_RALT));
+        push(key(SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE));
+        SDL_Event close{};
+        close.type = SDL_WINDOWEVENT;
+        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        close.window.windowID = w.window_handle();
+        push(close);
+        push(plain(SDL_QUIT));
+        EXPECT_TRUE(trace.empty());
+        pump();
+    });
+    const std::vector<std::string> expected{
+        "key 27 1",     "move 3 1 150 300", "down 2 0 15 30", "move 4 0 45 60", "up 4 0 45 60",
+        "key 65 6", "key 13 0",       "close",          "close",
+    };
+    EXPECT_EQ(trace, expected);
+}
+
+TEST_F(sdl_session, a_nested_pump_delivers_what_its_outer_pump_had_not_reached_first) {
+    on_key = [&](int16_t code) {
+        if (code == '1') {
+            push(key(SDL_KEYDOWN, SDLK_3, KMOD_NONE));
+            pump();
+            trace.push_back("end of 1");
+        }
+    };
+    run([&] {
+        push(key(SDL_KEYDOWN, SDLK_1, KMOD_NONE));
+        push(key(SDL_KEYDOWN, SDLK_2, KMOD_NONE));
+        pump();
+    });
+    const std::vector<std::string> expected{"key 49 0", "key 50 0", "key 51 0", "end of 1"};
+    EXPECT_EQ(trace, expected);
+}
+
+TEST_F(sdl_session, once_covered_the_pointer_is_in_back_buffer_pixels) {
+    run([&] {
+        w.show_window();
+        w.cover_with_back_buffer(1024, 768);
+        EXPECT_TRUE(SDL_GetWindowFlags(w.sdl_window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+        const platform::pointer_mapping m = w.mapping();
+        EXPECT_TRUE(m.covered);
+        EXPECT_EQ(m.screen_width, 1024);  // the display scripts/with-display.sh makes
+        EXPECT_EQ(m.screen_height, 768);
+        push(motion(0, 512, 384));
+        push(motion(0, 1023, 767));
+        pump();
+    });
+    // The real pointer, over the window now, may add moves of its own
+    // (entering the window gives one): ours must be there, in order.
+    const std::vector<std::string> expected{"move 0 0 7680 5760", "move 0 0 15345 11505"};
+    auto at = trace.begin();
+    for (const std::string& line : expected) {
+        at = std::find(at, trace.end(), line);
+        ASSERT_NE(at, trace.end()) << line << " missing from " << ::testing::PrintToString(trace);
+        ++at;
+    }
+}
+
+TEST_F(sdl_session, pumps_on_a_hidden_window_wait_for_the_next_tick_instead_of_spinning) {
+    int pumps = 0;
+    run([&] {
+        while (ticks < 3) {  // no sleep here: the pump itself waits
+            pump();
+            ++pumps;
+        }
+    });
+    // A spinning pump would go round thousands of times per tick.
+    EXPECT_LE(pumps, 12);
+}
+
+TEST_F(sdl_session, the_cursor_count_shows_and_hides_the_real_cursor) {
+    run([&] {
+        EXPECT_EQ(w.show_cursor(false), -1);
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+        EXPECT_EQ(w.show_cursor(false), -2);
+        EXPECT_EQ(w.show_cursor(true), -1);
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+        EXPECT_EQ(w.show_cursor(true), 0);
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    });
+}
+
+TEST_F(sdl_session, nothing_is_delivered_once_the_window_is_unloaded) {
+    run([&] {
+        push(key(SDL_KEYDOWN, SDLK_ESCAPE, KMOD_NONE));
+        w.unload_window();
+        EXPECT_EQ(w.window_handle(), 0u);
+        EXPECT_EQ(w.sdl_window(), nullptr);
+        SDL_Delay(200);
+        pump();
+    });
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(ticks, 0);
+}
+
+// Runs a shell command under a time limit; answers its standard output and
+// leaves its exit status in `status`.
+std::string run_command(const std::string& command, int& status) {
+    const std::string limited = "timeout -k 5 30 sh -c '" + command + "'";
+    FILE* out = popen(limited.c_str(), "r");
+    if (!out) return "";
+    std::string text;
+    std::array<char, 256> buf{};
+    while (std::fgets(buf.data(), buf.size(), out)) text += buf.data();
+    const int raw = pclose(out);
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return text;
+}
+
+class temp_dir {
+public:
+    temp_dir() {
+        std::string pattern = (fs::temp_directory_path() / "zarvo-test.XXXXXX").string();
+        path_ = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+    }
+    ~temp_dir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+TEST(sdl_app_path, is_where_the_program_lies_whatever_the_symlink_or_the_current_directory) {
+    const fs::path probe = fs::canonical(ZARVO_WINDOWING_PROBE);
+    temp_dir tmp;
+    ASSERT_FALSE(tmp.path().empty());
+    fs::create_directories(tmp.path() / "links" / "deeper");
+    fs::create_directories(tmp.path() / "elsewhere");
+    fs::create_symlink(probe, tmp.path() / "links" / "probe");
+    fs::create_symlink(tmp.path() / "links" / "probe", tmp.path() / "links" / "deeper" / "probe-again");
+    const std::vector<fs::path> ways{probe, tmp.path() / "links" / "probe",
+                                     tmp.path() / "links" / "deeper" / "probe-again"};
+    for (const fs::path& way : ways) {
+        SCOPED_TRACE(way.string());
+        int status = -1;
+        const std::string out =
+            run_command("cd " + (tmp.path() / "elsewhere").string() + " && " + way.string() + " app-path", status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(out, probe.parent_path().string() + "\n");
+    }
+}
+
+TEST(sdl_start, no_display_gives_one_clear_line_and_a_non_zero_status) {
+    int status = 0;
+    const std::string out = run_command(std::string("DISPLAY=:59999 WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 ") +
+                                            ZARVO_WINDOWING_PROBE + " window 2>&1",
+                                        status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(out.rfind("zarvo: Unhandled error 5: cannot start SDL video: ", 0), 0u) << out;
+    // (A sanitizer build may add its own summary after it.)
+    EXPECT_EQ(out.find("\nzarvo:"), std::string::npos) << out;
+}
+
+}  // namespace
