@@ -34,9 +34,9 @@ test-asan: deps $(ASAN_BUILD)/build.ninja
 	  scripts/with-display.sh ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE e2e
 
 # Measured from a clean clone on a 16-core machine with the packages already
-# there: about 60 s, nearly all of it the two builds (release, ASan+UBSan);
-# the release ctest takes 3 s (its e2e tests run one at a time, 0.5 s each)
-# and the sanitizer ctest 1.5 s.
+# there (platform, 3D layer and model in): 82 s, nearly all of it the two
+# builds (release, ASan+UBSan); the release ctest takes 3 s (its e2e tests
+# run one at a time, about 0.5 s each) and the sanitizer ctest 6 s.
 test: test-release test-asan
 
 clean:
