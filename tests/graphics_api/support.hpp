@@ -16,8 +16,20 @@
 #include <vector>
 
 #include "platform/windowing.hpp"
+#include "support/error.hpp"
 
 namespace test_support {
+
+// Runs the call and answers the number of the error it raised (0 for none).
+template <class F>
+int32_t error_of(F&& call) {
+    try {
+        call();
+    } catch (const support::error& e) {
+        return e.number();
+    }
+    return 0;
+}
 
 class temp_dir {
 public:
