@@ -120,7 +120,8 @@ case "$case_name" in
     [ "$(windows_named Zarvo | wc -l)" = 1 ] || fail "more than the help box is on screen"
     xdotool windowactivate --sync "$box" key --clearmodifiers Return
     wait_gone "$box"
-    main=$(wait_window Zarvo)
+    # Esc during set-up is lost: end once the game is drawing.
+    wait_scene 0 0 "$work/scene.ppm"
     quit_with_escape
     ;;
 
@@ -140,6 +141,7 @@ case "$case_name" in
       sleep 0.16
     done
     "$check" pulse "$build" "${files[@]}" || fail "the pulse is not confined to slice 0"
+    for n in 1 2 3 4 5; do convert "$work/pulse$n.ppm" "$shots/pulse$n.png"; done
     quit_with_escape
     ;;
 

@@ -62,7 +62,9 @@ protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "no DISPLAY: the OpenGL device needs a display";
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        }
         window = SDL_CreateWindow("zarvo gl test", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         host = std::make_unique<test_support::stand_in_windowing>(window);
@@ -82,7 +84,9 @@ protected:
         install_backend(nullptr);
         host.reset();
         if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
+        // SDL's video stays up for the rest of the process: quitting it
+        // unloads the OpenGL driver, and LeakSanitizer then takes what the
+        // driver still holds for leaks.
     }
 
     // A windowed device on the test window, set up as the game sets it up.
@@ -521,26 +525,6 @@ private:
     std::vector<uint8_t> pixels_;
 };
 
-// The tests that look at the screen run on a display of their own (ctest
-// runs other programs' windows side by side on the shared one): answers
-// true when this process is that run, otherwise re-runs the current test
-// under scripts/with-display.sh and reports its outcome here.
-bool on_own_display(const temp_dir& dir) {
-    if (std::getenv("ZARVO_OWN_DISPLAY")) return true;
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    const std::string log = dir.file("own-display.log");
-    const std::string command = "ZARVO_OWN_DISPLAY=1 timeout -k 5 120 " ZARVO_SOURCE_DIR "/scripts/with-display.sh " +
-                                std::filesystem::read_symlink("/proc/self/exe").string() +
-                                " --gtest_filter=" + test->test_suite_name() + "." + test->name() + " >" + log +
-                                " 2>&1";
-    const int status = std::system(command.c_str());
-    const std::vector<char> bytes = test_support::read_bytes(log);
-    const std::string output(bytes.begin(), bytes.end());
-    EXPECT_EQ(status, 0) << output;
-    if (status == 0 && output.find("[  SKIPPED ]") != std::string::npos) std::cout << output;
-    return false;
-}
-
 // Presents until the screen shows what `shown` looks for (at most about
 // 10 s), and answers the last shot.
 screen_shot present_until(IDirect3DDevice8& dev, const temp_dir& dir,
@@ -554,7 +538,7 @@ screen_shot present_until(IDirect3DDevice8& dev, const temp_dir& dir,
 }
 
 TEST_F(gl_device, presents_into_a_letterbox_in_a_window_of_another_shape) {
-    if (!on_own_display(dir)) return;
+    if (!test_support::on_own_display(dir)) return;
     SDL_SetWindowSize(window, 800, 400);
     ASSERT_TRUE(show_and_wait(window));
     make_device();
@@ -584,7 +568,7 @@ TEST_F(gl_device, presents_into_a_letterbox_in_a_window_of_another_shape) {
 }
 
 TEST_F(gl_device, presents_texel_for_pixel_on_a_screen_of_the_same_size) {
-    if (!on_own_display(dir)) return;
+    if (!test_support::on_own_display(dir)) return;
     ASSERT_TRUE(show_and_wait(window));
     make_device(false);  // covers the screen: full screen on the 1024x768 test display
     int dw = 0, dh = 0;

@@ -290,6 +290,15 @@ TEST(GameWindow, IsTheZarvoWindowWithItsTimer) {
     EXPECT_EQ(std::make_tuple(w.x, w.y, w.z), std::make_tuple(1.5f, -2.0f, 3.25f));
 }
 
+TEST(GameWindow, TerminateShowsTheCursorOnceMore) {
+    platform::headless_windowing w;
+    platform::set_host(&w);
+    Zarvo::terminate();
+    platform::set_host(nullptr);
+    EXPECT_EQ(w.cursor_calls(), (std::vector<bool>{true}));
+    EXPECT_EQ(w.cursor_count(), 1);
+}
+
 }  // namespace
 
 namespace {
