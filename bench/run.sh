@@ -15,3 +15,5 @@ echo
 timeout -k 5 300 "$build/bench_startup"
 echo
 timeout -k 5 300 "$build/bench_steps" --benchmark_min_time=0.2
+echo
+timeout -k 5 120 "$(dirname "$0")/idle_cpu.sh" "$build/zarvo"
