@@ -9,8 +9,6 @@
 #include <iostream>
 #include <sstream>
 
-#include "graphics/initialize.hpp"
-#include "shell/zarvo.hpp"
 
 namespace bench {
 
@@ -28,32 +26,6 @@ bool open_display() {
         return false;
     }
     return true;
-}
-
-void game_window::message_box(const std::string& text, const std::string& title) {
-    if (text == Zarvo::help_text && title == Zarvo::help_title) return;  // closed at once
-    platform::sdl_windowing::message_box(text, title);
-}
-
-void game_window::pump_events() {
-    // Frames are the pumps of the loop: set-up has answered and the loop runs.
-    if (frame_hook_ && !in_hook_ && Zarvo::setup_answered && initialize::running != 0) {
-        in_hook_ = true;
-        try {
-            frame_hook_(++frames_);
-        } catch (...) {
-            in_hook_ = false;
-            throw;
-        }
-        in_hook_ = false;
-    }
-    platform::sdl_windowing::pump_events();
-}
-
-bool game_window::covers_screen() const {
-    int w = 0, h = 0;
-    if (sdl_window()) SDL_GL_GetDrawableSize(sdl_window(), &w, &h);
-    return w == 1024 && h == 768;
 }
 
 d3d::D3DPRESENT_PARAMETERS game_present_parameters(uint32_t window) {

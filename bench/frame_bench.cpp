@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench_support.hpp"
+#include "shell/harness_window.hpp"
 #include "graphics/api/gl/gl_device.hpp"
 #include "graphics/api/runtime.hpp"
 #include "graphics/initialize.hpp"
@@ -39,7 +40,7 @@ struct frame_times {
 // Runs the alternation from the frame hook; ends the game when done.
 class alternation {
 public:
-    alternation(bench::game_window& window, int rounds, int frames) : w_(window), rounds_(rounds), frames_(frames) {}
+    alternation(shell::harness_window& window, int rounds, int frames) : w_(window), rounds_(rounds), frames_(frames) {}
 
     void frame(int64_t n) {
         const int64_t now = bench::now_ns();
@@ -87,7 +88,7 @@ private:
         close_round(times.floor, times.floor_rounds);
     }
 
-    bench::game_window& w_;
+    shell::harness_window& w_;
     int rounds_, frames_;
     bool started_ = false;
     int done_ = 0;
@@ -152,7 +153,7 @@ const picture_state picture_states[] = {
 // the screen as X shows it.
 class pictures {
 public:
-    pictures(bench::game_window& window, std::string dir) : w_(window), dir_(std::move(dir)) {}
+    pictures(shell::harness_window& window, std::string dir) : w_(window), dir_(std::move(dir)) {}
 
     void frame(int64_t n) {
         if (n < warm_up_frames || !w_.covers_screen()) {
@@ -185,7 +186,7 @@ private:
         std::cout << "picture " << name << std::endl;
     }
 
-    bench::game_window& w_;
+    shell::harness_window& w_;
     std::string dir_;
     size_t next_ = 0;
     bool set_ = false;
@@ -212,7 +213,7 @@ int main(int argc, char** argv) {
     }
     if (!bench::open_display()) return 1;
 
-    bench::game_window window;
+    shell::harness_window window;
     d3d::install_backend(d3d::gl::make_backend());
     alternation timing(window, rounds, frames);
     pictures shots(window, picture_dir);

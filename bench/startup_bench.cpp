@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "bench_support.hpp"
+#include "shell/harness_window.hpp"
 #include "graphics/api/gl/gl_device.hpp"
 #include "graphics/api/runtime.hpp"
 #include "graphics/initialize.hpp"
@@ -49,7 +50,7 @@ void report_first_frame(int fd) {
 }
 
 int child_game(int fd) {
-    bench::game_window window;
+    shell::harness_window window;
     d3d::install_backend(d3d::gl::make_backend());
     int64_t covered_at = 0;
     window.on_frame([&](int64_t n) {
@@ -71,7 +72,7 @@ int child_game(int fd) {
 }
 
 int child_floor(int fd) {
-    bench::game_window window;
+    shell::harness_window window;
     d3d::install_backend(d3d::gl::make_backend());
     platform::window_events events;
     events.load = [&] {

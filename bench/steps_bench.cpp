@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench_support.hpp"
+#include "shell/harness_window.hpp"
 #include "graphics/api/gl/gl_device.hpp"
 #include "graphics/api/runtime.hpp"
 #include "graphics/initialize.hpp"
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
 
     // The real thing: the OpenGL device on the main window.
     if (!bench::open_display()) return 1;
-    bench::game_window window;
+    shell::harness_window window;
     d3d::install_backend(d3d::gl::make_backend());
     std::string renderer;
     window.on_frame([&](int64_t frame) {
