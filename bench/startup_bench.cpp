@@ -2,11 +2,11 @@
 // the peak resident memory, of the game against a floor program that only
 // opens the same window and device and presents one cleared frame.
 //
-//   bench_startup [--runs N]        N runs of each (12), alternating
+//   bench_startup [--runs N]        N runs of each (20), alternating
 //   bench_startup --child game FD   one run of the game: the help box closed
 //                                   at once, the first Present's time written
-//                                   to FD, then a few hundred frames with a
-//                                   quarter turn, then Esc
+//                                   to FD, then some frames with a quarter
+//                                   turn once the screen is covered, then Esc
 //   bench_startup --child floor FD  one run of the floor program
 //
 // Both children are this program, so loading and linking cost them the
@@ -58,7 +58,7 @@ int child_game(int fd) {
         if (covered_at == 0 && window.covers_screen()) covered_at = n;
         // Once the screen is covered: a quarter turn of slice 0, ten steps
         // as the drag makes them, then a few more frames.
-        if (covered_at != 0 && n == covered_at + 50) {
+        if (covered_at != 0 && n == covered_at + 10) {
             const int16_t one = 1;
             for (int i = 0; i < 10; ++i) {
                 flash_rotate::step_sign = 1;
@@ -66,7 +66,7 @@ int child_game(int fd) {
                 flash_rotate::rotate_slice_step(one, one, one);
             }
         }
-        if ((covered_at != 0 && n >= covered_at + 200) || n > 5000) initialize::running = 0;
+        if ((covered_at != 0 && n >= covered_at + 40) || n > 5000) initialize::running = 0;
     });
     return Zarvo::run(window);
 }
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
         if (kind == "floor") return child_floor(fd);
         return 2;
     }
-    int runs = 12;
+    int runs = 20;
     if (argc == 3 && std::string(argv[1]) == "--runs") runs = std::atoi(argv[2]);
     else if (argc != 1) {
         std::cerr << "usage: bench_startup [--runs N]" << std::endl;

@@ -44,6 +44,13 @@ bool context::make_current_quietly() {
     return SDL_GL_GetCurrentContext() == handle_ || SDL_GL_MakeCurrent(window_, handle_) == 0;
 }
 
+void context::move_to(SDL_Window* window, const char* call) {
+    if (SDL_GL_MakeCurrent(window, handle_) != 0)
+        raise(D3DERR_NOTAVAILABLE, std::string(call) + ": the OpenGL context cannot be made current: " + SDL_GetError());
+    window_ = window;
+    window_id_ = SDL_GetWindowID(window);
+}
+
 void check_errors(const char* call) {
     const GLenum first = glGetError();
     if (first == GL_NO_ERROR) return;

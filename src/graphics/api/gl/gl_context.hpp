@@ -30,6 +30,9 @@ public:
     void make_current(const char* call);
     // The same for destructors: answers false instead of raising.
     bool make_current_quietly();
+    // Moves the context onto another window of the same pixel format and
+    // makes it current there; raises D3DERR_NOTAVAILABLE when SDL refuses.
+    void move_to(SDL_Window* window, const char* call);
     // Whether the driver has the 16-bit R5G6B5 internal format (GL 4.1 or
     // ARB_ES2_compatibility); GL_RGB5 stands in for it otherwise.
     bool has_rgb565() const { return has_rgb565_; }

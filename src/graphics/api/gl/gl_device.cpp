@@ -226,8 +226,12 @@ std::shared_ptr<T> own(const context* home, const std::shared_ptr<U>& p, const c
 
 class gl_device final : public IDirect3DDevice8 {
 public:
-    gl_device(SDL_Window* window, const D3DPRESENT_PARAMETERS& params)
-        : ctx_(std::make_shared<context>(window, "CreateDevice")), has_depth_(wants_depth(params)), state_(has_depth_) {
+    // On the window, with the context given (already moved onto it) or a
+    // new one.
+    gl_device(SDL_Window* window, const D3DPRESENT_PARAMETERS& params, std::shared_ptr<context> ctx)
+        : ctx_(ctx ? std::move(ctx) : std::make_shared<context>(window, "CreateDevice")),
+          has_depth_(wants_depth(params)),
+          state_(has_depth_) {
         SDL_GL_SetSwapInterval(0);  // no vertical sync; "not supported" is no failure
         if (!make_target(*ctx_, static_cast<int>(params.BackBufferWidth), static_cast<int>(params.BackBufferHeight),
                          has_depth_, target_)) {
@@ -343,8 +347,10 @@ public:
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
         glViewport(0, 0, width, height);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        if (to.width != width || to.height != height) {  // the bars beside a letterboxed picture
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
         const bool exact = to.width == target_.width && to.height == target_.height;
         glBlitFramebuffer(0, 0, target_.width, target_.height, to.x, to.y, to.x + to.width, to.y + to.height,
                           GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
@@ -515,7 +521,10 @@ struct capabilities {
     bool depth = false;   // the same with D16 depth
 };
 
-capabilities probe() {
+// Finds the capabilities with a context of its own, and keeps that context
+// for the device to come: a second context costs as much again. The
+// target's formats decide completeness, not its size, so a small one tells.
+capabilities probe(std::shared_ptr<context>& kept) {
     capabilities found;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return found;
     SDL_Window* previous_window = SDL_GL_GetCurrentWindow();
@@ -523,16 +532,19 @@ capabilities probe() {
     SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) return found;
     try {
-        context ctx(window, "CheckDeviceFormat");
+        auto ctx = std::make_shared<context>(window, "CheckDeviceFormat");
         target t;
-        found.colour = make_target(ctx, 1024, 768, false, t);
+        found.colour = make_target(*ctx, 16, 16, false, t);
         delete_target(t);
-        found.depth = found.colour && make_target(ctx, 1024, 768, true, t);
+        found.depth = found.colour && make_target(*ctx, 16, 16, true, t);
         delete_target(t);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glGetError();
+        kept = std::move(ctx);
     } catch (const support::error&) {
         // No usable context: nothing is available.
     }
+    SDL_GL_MakeCurrent(window, nullptr);
     SDL_DestroyWindow(window);
     if (previous_context) SDL_GL_MakeCurrent(previous_window, previous_context);
     return found;
@@ -545,7 +557,7 @@ public:
     HRESULT CheckDeviceFormat(uint32_t adapter, uint32_t device_type, uint32_t adapter_format, uint32_t usage,
                               uint32_t resource_type, uint32_t check_format) override {
         if (adapter != D3DADAPTER_DEFAULT || device_type != D3DDEVTYPE_HAL) return D3DERR_INVALIDCALL;
-        if (!capabilities_) capabilities_ = probe();
+        if (!capabilities_) capabilities_ = probe(spare_context_);
         if (adapter_format != D3DFMT_R5G6B5 || !capabilities_->colour) return D3DERR_NOTAVAILABLE;
         if (resource_type == D3DRTYPE_SURFACE && usage == D3DUSAGE_DEPTHSTENCIL)
             return check_format == D3DFMT_D16 && capabilities_->depth ? D3D_OK : D3DERR_NOTAVAILABLE;
@@ -575,12 +587,22 @@ public:
         if (params.Windowed == 0 && platform::has_host())
             platform::host().cover_with_back_buffer(static_cast<int>(params.BackBufferWidth),
                                                     static_cast<int>(params.BackBufferHeight));
-        return std::make_shared<gl_device>(window, params);
+        // The probe's context, when there is one, moves onto the window.
+        std::shared_ptr<context> ctx = std::move(spare_context_);
+        if (ctx) {
+            try {
+                ctx->move_to(window, "CreateDevice");
+            } catch (const support::error&) {
+                ctx.reset();  // another pixel format: the device makes its own
+            }
+        }
+        return std::make_shared<gl_device>(window, params, std::move(ctx));
     }
 
 private:
     window_finder find_;
     std::optional<capabilities> capabilities_;
+    std::shared_ptr<context> spare_context_;
 };
 
 class gl_root final : public DirectX8 {
