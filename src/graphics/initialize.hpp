@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "graphics/api/d3d8.hpp"
 #include "support/checked_array.hpp"
@@ -38,6 +39,10 @@ extern support::checked_array<std::shared_ptr<d3d::IDirect3DTexture8>, 6> cubie_
 // Creates the device and its fixed states and projection, then loads the
 // scene. Answers true when all of it succeeded; never raises.
 bool init_direct3d();
+
+// Why the last set-up answered false, in one line naming the file and what
+// was wrong with it or the step that could not be done; empty otherwise.
+extern std::string setup_failure;
 
 // Loads the overlay, the cube geometry and the six pictures. Answers true
 // when everything loaded; never raises.

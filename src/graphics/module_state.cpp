@@ -32,6 +32,7 @@ support::checked_array<std::shared_ptr<d3d::IDirect3DVertexBuffer8>, 28> cubie_b
 std::shared_ptr<d3d::IDirect3DVertexBuffer8> overlay_buffer;
 std::shared_ptr<d3d::IDirect3DTexture8> frame_texture;
 support::checked_array<std::shared_ptr<d3d::IDirect3DTexture8>, 6> cubie_textures;
+std::string setup_failure;
 
 void reset_module_state() {
     // Buffers and textures first, then the device and the objects above it.
@@ -51,6 +52,7 @@ void reset_module_state() {
     eye_position = {};
     look_target = {};
     running = 0;
+    setup_failure.clear();
 }
 
 }  // namespace initialize

@@ -1,0 +1,47 @@
+// The main window Zarvo: its two fields and its event handlers. The load
+// event runs the whole game: the help box, the starting state, the device
+// and scene set-up, the frame loop until Esc, and the shutdown.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/windowing.hpp"
+
+namespace Zarvo {
+
+// The slot of cubie_textures the selected slice is drawn with (0..4), and
+// what each Timer1 tick adds to it (+1 or -1 once the game has started).
+extern uint8_t flash_frame;
+extern float flash_step;
+
+// Set once init_direct3d has answered: from then on mouse events reach the
+// mouse module. Before that the cubie buffers and the position map are not
+// there to be turned.
+extern bool setup_answered;
+
+// The help box's title and text: four lines joined by CR LF.
+extern const char* const help_title;
+extern const char* const help_text;
+
+// The window's handlers.
+void load();
+void key_down(int16_t key_code, int16_t shift);
+void mouse_down(int16_t button, int16_t shift, float x, float y);
+void mouse_move(int16_t button, int16_t shift, float x, float y);
+void mouse_up(int16_t button, int16_t shift, float x, float y);
+void timer1_tick();
+void terminate();
+void close_request();
+
+// The window as the windowing layer creates it, and its handlers.
+platform::window_spec spec();
+platform::window_events events();
+
+// Creates the main window on the given layer and runs the game; answers the
+// process's exit status (0 after Esc, 1 when set-up failed).
+int run(platform::windowing& layer);
+
+// Zeroes the window's fields (as when the window object is created).
+void reset_module_state();
+
+}  // namespace Zarvo

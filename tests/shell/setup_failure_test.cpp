@@ -1,0 +1,157 @@
+// A set-up that fails: no frame, the quiet shutdown, one line on standard
+// error naming the cause, and a non-zero exit status.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "graphics/geometry_data.hpp"
+#include "graphics/initialize.hpp"
+#include "graphics/number_reader.hpp"
+#include "model/flash_rotate.hpp"
+#include "session.hpp"
+
+namespace {
+
+using namespace session;
+
+std::vector<std::string> values_of(const std::string& text) {
+    std::vector<std::string> values;
+    geometry_data::number_reader reader(text);
+    geometry_data::number_reader::token t{};
+    while (reader.next(t)) values.emplace_back(t.text);
+    return values;
+}
+
+std::string joined(const std::vector<std::string>& values, const char* separator) {
+    std::string text;
+    for (const auto& v : values) text += v + separator;
+    return text;
+}
+
+struct failure_case {
+    const char* name;
+    std::function<void(shell::scene_dir&, d3d::headless::recorder&)> arrange;
+    std::vector<std::string> stderr_mentions;
+    bool device_made;
+    std::function<void(shell::headless_game&, const shell::scene_dir&)> also;
+};
+
+[[maybe_unused]] void PrintTo(const failure_case& c, std::ostream* os) { *os << c.name; }
+
+std::size_t textures_tried(shell::headless_game& game) { return game.device().count("CreateTextureFromFileEx"); }
+
+const failure_case cases[] = {
+    {"NoDevice",
+     [](shell::scene_dir&, d3d::headless::recorder& rec) { rec.fail("CreateDevice", d3d::D3DERR_NOTAVAILABLE); },
+     {"device", "CreateDevice"},
+     false,
+     [](shell::headless_game& game, const shell::scene_dir&) {
+         // load_scene is not reached.
+         EXPECT_EQ(game.device().count("CreateVertexBuffer"), 0u);
+         EXPECT_EQ(textures_tried(game), 0u);
+     }},
+    {"CubeDatMissing", [](shell::scene_dir& data, d3d::headless::recorder&) { data.remove("cube.dat"); },
+     {"cube.dat", "cannot open"},
+     true,
+     [](shell::headless_game& game, const shell::scene_dir&) {
+         EXPECT_EQ(textures_tried(game), 0u);
+         EXPECT_EQ(game.device().count("CreateVertexBuffer"), 0u);
+         // The overlay was built first.
+         EXPECT_EQ(geometry_data::overlay_vertices[1].sy, 768.0f);
+     }},
+    {"CubeDatShortByOneValue",
+     [](shell::scene_dir& data, d3d::headless::recorder&) {
+         auto values = values_of(data.read("cube.dat"));
+         values.resize(3887);
+         data.write("cube.dat", joined(values, "\n"));
+     },
+     {"cube.dat", "ends after 3887 of the 3888 values", "record 972 (cubie 26, vertex 35), field colour"},
+     true,
+     [](shell::headless_game& game, const shell::scene_dir&) {
+         EXPECT_EQ(game.device().count("CreateVertexBuffer"), 0u);
+         EXPECT_EQ(textures_tried(game), 0u);
+         // The records read so far stay; the map was not reset.
+         EXPECT_NE(geometry_data::cube_vertices(34, 26).diffuse, 0u);
+         EXPECT_EQ(geometry_data::cube_vertices(35, 26).diffuse, 0u);
+         EXPECT_EQ(flash_rotate::position_map[1], 0);
+     }},
+    {"CubeDatValueNotANumber",
+     [](shell::scene_dir& data, d3d::headless::recorder&) {
+         auto values = values_of(data.read("cube.dat"));
+         values[99 * 4 + 1] = "abc";  // record 100, its y
+         data.write("cube.dat", joined(values, " "));
+     },
+     {"cube.dat", "line 1, record 100 (cubie 2, vertex 27), field y: \"abc\" is not a number"},
+     true,
+     [](shell::headless_game& game, const shell::scene_dir&) {
+         EXPECT_EQ(game.device().count("CreateVertexBuffer"), 0u);
+         EXPECT_EQ(textures_tried(game), 0u);
+     }},
+    {"FrameBmpMissing", [](shell::scene_dir& data, d3d::headless::recorder&) { data.remove("textures/frame.bmp"); },
+     {"frame.bmp"},
+     true,
+     [](shell::headless_game& game, const shell::scene_dir&) {
+         EXPECT_EQ(textures_tried(game), 1u);  // the frame only, no wtbk picture
+         EXPECT_EQ(initialize::frame_texture, nullptr);
+         EXPECT_EQ(initialize::cubie_textures[0], nullptr);
+     }},
+    {"Wtbk3BmpMissing", [](shell::scene_dir& data, d3d::headless::recorder&) { data.remove("textures/wtbk3.bmp"); },
+     {"wtbk3.bmp"},
+     true,
+     [](shell::headless_game& game, const shell::scene_dir& data) {
+         const auto tried = game.device().calls("CreateTextureFromFileEx");
+         ASSERT_EQ(tried.size(), 5u);  // frame, wtbk0..3; wtbk4 not tried
+         EXPECT_NE(tried[4].find((data.path() / "textures" / "wtbk3.bmp").string()), std::string::npos);
+         EXPECT_NE(tried[4].find("-> error"), std::string::npos);
+         EXPECT_NE(initialize::frame_texture, nullptr);
+         for (int n = 0; n <= 2; ++n) EXPECT_NE(initialize::cubie_textures[n], nullptr) << n;
+         EXPECT_EQ(initialize::cubie_textures[3], nullptr);
+         EXPECT_EQ(initialize::cubie_textures[4], nullptr);
+     }},
+};
+
+class SetUpFailure : public ::testing::TestWithParam<failure_case> {};
+
+TEST_P(SetUpFailure, DrawsNoFrameShutsDownSaysWhyAndEndsWithNonZeroStatus) {
+    const failure_case& c = GetParam();
+    shell::scene_dir data(generated_data());
+    shell::headless_game game(data.path());
+    c.arrange(data, game.device());
+    // Scramble the map: only a load that gets that far resets it.
+    for (int p = 0; p < 27; ++p) flash_rotate::position_map[p] = static_cast<uint8_t>(26 - p);
+    flash_rotate::position_map[1] = 0;
+    flash_rotate::position_map[26] = 25;
+
+    const int status = game.run();
+
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(initialize::running, 0);
+    EXPECT_EQ(game.frames(), 0);
+    EXPECT_EQ(game.device().count("Clear"), 0u);
+    EXPECT_EQ(game.device().count("Present"), 0u);
+    EXPECT_EQ(game.device().count("SetTransform"), c.device_made ? 1u : 0u);  // the projection only
+    // The help box, the window shown, then the shutdown.
+    EXPECT_EQ(game.window().message_boxes().size(), 1u);
+    EXPECT_EQ(game.window().show_window_calls(), 1);
+    const auto& wlog = game.window().log();
+    ASSERT_GE(wlog.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(wlog.end() - 3, wlog.end()),
+              (std::vector<std::string>{"unload_window", "show_cursor 2", "end_process " + std::to_string(status)}));
+    const auto& dlog = game.device().log();
+    std::vector<std::string> releases = {"Release(d3d1)", "Release(root1)"};
+    if (c.device_made) releases.insert(releases.begin(), "Release(dev1)");
+    ASSERT_GE(dlog.size(), releases.size());
+    EXPECT_EQ(std::vector<std::string>(dlog.end() - static_cast<long>(releases.size()), dlog.end()), releases);
+    // One line on standard error, naming the cause.
+    const std::string& err = game.error_output();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_TRUE(starts_with(err, "zarvo: cannot start: ")) << err;
+    for (const auto& mention : c.stderr_mentions) EXPECT_NE(err.find(mention), std::string::npos) << mention << " in " << err;
+    if (c.also) c.also(game, data);
+}
+
+std::string case_name(const ::testing::TestParamInfo<failure_case>& param) { return param.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetUpFailure, ::testing::ValuesIn(cases), case_name);
+
+}  // namespace
