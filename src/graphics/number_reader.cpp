@@ -47,28 +47,51 @@ std::errc convert(std::string_view s, T& out) {
 
 }  // namespace
 
+bool number_reader::more() {
+    if (at_ < text_.size()) return true;
+    if (!source_) return false;
+    const std::size_t got = source_(block_.data(), block_.size());
+    text_ = std::string_view(block_.data(), got);
+    at_ = 0;
+    return got != 0;
+}
+
 void number_reader::skip_blanks() {
-    while (at_ < text_.size() && is_blank(text_[at_])) {
+    while (more() && is_blank(text_[at_])) {
         if (text_[at_] == '\n') ++line_;
         ++at_;
     }
 }
 
 bool number_reader::next(token& out) {
+    if (cut_off_) {
+        while (more() && !is_blank(text_[at_]) && text_[at_] != ',') ++at_;
+        cut_off_ = false;
+    }
+    // The separator after the last value: blanks, at most one comma; then
+    // the blanks before this one.
+    if (after_value_) {
+        skip_blanks();
+        if (more() && text_[at_] == ',') ++at_;
+    }
     skip_blanks();
-    if (at_ >= text_.size()) return false;
-    const std::size_t from = at_;
+    if (!more()) return false;
     out.line = line_;
-    while (at_ < text_.size() && !is_blank(text_[at_]) && text_[at_] != ',') ++at_;
-    out.text = text_.substr(from, at_ - from);
-    // The separator after the value: blanks, at most one comma, blanks.
-    skip_blanks();
-    if (at_ < text_.size() && text_[at_] == ',') ++at_;
+    value_.clear();
+    while (more() && !is_blank(text_[at_]) && text_[at_] != ',') {
+        if (value_.size() > longest_value) {
+            cut_off_ = true;
+            break;
+        }
+        value_ += text_[at_++];
+    }
+    out.text = value_;
+    after_value_ = true;
     return true;
 }
 
 parse_result parse_float(std::string_view text, float& out) {
-    if (!is_plain_decimal(text)) return parse_result::not_a_number;
+    if (text.size() > number_reader::longest_value || !is_plain_decimal(text)) return parse_result::not_a_number;
     const std::string_view s = without_plus(text);
     if (convert(s, out) == std::errc{}) return parse_result::ok;
     // Out of the float's range: too large, or so small it rounds to the
@@ -82,7 +105,7 @@ parse_result parse_float(std::string_view text, float& out) {
 }
 
 parse_result parse_int32(std::string_view text, int32_t& out) {
-    if (!is_plain_decimal(text)) return parse_result::not_a_number;
+    if (text.size() > number_reader::longest_value || !is_plain_decimal(text)) return parse_result::not_a_number;
     double value = 0;
     if (convert(without_plus(text), value) != std::errc{}) {
         // Only a number too small for a double gets here short of
