@@ -2,6 +2,8 @@
 # builds and runs every test. Both install what is missing first.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+SECONDS ?= 60
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
@@ -39,5 +41,17 @@ test-asan: deps $(ASAN_BUILD)/build.ninja
 # run one at a time, about 0.5 s each) and the sanitizer ctest 6 s.
 test: test-release test-asan
 
+# The fuzzers: clang with libFuzzer, ASan and UBSan, in a build tree of
+# their own; each runs SECONDS on every core.
+$(FUZZ_BUILD)/build.ninja:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZARVO_FUZZ=ON -DZARVO_TESTS=OFF
+
+fuzz:
+	@scripts/install-deps.sh --fuzz
+	$(MAKE) $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	scripts/run-fuzzers.sh $(FUZZ_BUILD) $(SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -144,7 +144,10 @@ TEST(NumberParse, FloatsAreTheNearestFloatToTheDecimal) {
                                          {"2E-3", 0.002f},
                                          {"1e+2", 100.0f},
                                          // Too small for a float: rounds to zero, as storing it would.
-                                         {"1e-60", 0.0f}}) {
+                                         {"1e-60", 0.0f},
+                                         // ...even too small for any floating type.
+                                         {"1.17549435e-32147483647", 0.0f},
+                                         {"-0.0001e-99999", -0.0f}}) {
         SCOPED_TRACE(r.text);
         float f = 99;
         ASSERT_EQ(parse_float(r.text, f), parse_result::ok);
@@ -164,7 +167,7 @@ TEST(NumberParse, RejectsWhatIsNotAPlainDecimalNumber) {
 }
 
 TEST(NumberParse, FloatsBeyondTheFloatRangeDoNotFit) {
-    for (const char* text : {"3.5e38", "-1e39", "1e400", "1e99999"}) {
+    for (const char* text : {"3.5e38", "-1e39", "1e400", "1e99999", "0.001e99999", "-12345.678e4000"}) {
         SCOPED_TRACE(text);
         float f = 0;
         EXPECT_EQ(parse_float(text, f), parse_result::out_of_range);
@@ -185,6 +188,7 @@ TEST(NumberParse, ColoursAreSigned32BitIntegersRoundedHalvesToEven) {
                                          {"2.5", parse_result::ok, 2},
                                          {"3.5", parse_result::ok, 4},
                                          {"1e3", parse_result::ok, 1000},
+                                         {"-1e-99999", parse_result::ok, 0},
                                          {"2147483648", parse_result::out_of_range, 0},
                                          {"4294967295", parse_result::out_of_range, 0},
                                          {"-2147483649", parse_result::out_of_range, 0},

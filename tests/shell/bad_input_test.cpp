@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,14 @@ const bad_input cases[] = {
                        put_u32(b, 22, 16384);
                    }),
      {"frame.bmp\": truncated (the pixels need"}},
+    // 13312x16264 in 136 bytes of run-length data.
+    {"FrameRunLengthEnormous",
+     [](const shell::scene_dir& d) {
+         std::ifstream in(fs::path(ZARVO_SOURCE_DIR) / "fuzz/regressions/picture/rle8-enormous-size-out-of-memory.bmp",
+                          std::ios::binary);
+         d.write("textures/frame.bmp", std::string(std::istreambuf_iterator<char>(in), {}));
+     },
+     {"frame.bmp\": corrupt BMP header (size 13312x16264, more than 18 bytes of run-length data can hold)"}},
     {"FrameFolder", folder_for("textures/frame.bmp"), {"frame.bmp\": is a folder, not a picture"}},
     {"FrameUnreadable", link("textures/frame.bmp", "/proc/self/mem"),
      {"frame.bmp\": cannot be read: Input/output error"}},

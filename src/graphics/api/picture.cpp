@@ -76,6 +76,16 @@ void check_bmp_header(SDL_RWops* rw, const std::string& path) {
             fail(D3DXERR_INVALIDDATA, path,
                  "truncated (the pixels need " + std::to_string(needed) + " bytes, the file has " +
                      std::to_string(actual) + ")");
+    } else {
+        // Run-length data codes at most 255 pixels in each two bytes; a
+        // header claiming more pixels than that describes no real picture
+        // and would only make the decoder fill an enormous surface.
+        const Sint64 actual = SDL_RWsize(rw);
+        const uint64_t data = actual > u32(h + 10) ? static_cast<uint64_t>(actual) - u32(h + 10) : 0;
+        if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > data / 2 * 255)
+            fail(D3DXERR_INVALIDDATA, path,
+                 "corrupt BMP header (size " + size + ", more than " + std::to_string(data) +
+                     " bytes of run-length data can hold)");
     }
     if (SDL_RWseek(rw, start, RW_SEEK_SET) < 0) fail(D3DXERR_INVALIDDATA, path, "cannot be read again");
 }
