@@ -14,6 +14,9 @@ if [ -z "${DISPLAY:-}" ]; then
   exit 1
 fi
 
+# shellcheck source=x_windows.sh
+source "$(dirname "$0")/x_windows.sh"
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/zarvo-e2e.XXXXXX")
 pid=""
 cleanup() {
@@ -60,30 +63,6 @@ wait_ready() {
 
 lines() { wc -l <"$work/out"; }
 
-# Answers the ids of the viewable windows whose name is exactly $1. (Not
-# xdotool search: SDL's message box names itself with a text type that
-# xdotool cannot read.)
-windows_named() {
-  local id
-  for id in $(xwininfo -root -tree | awk -v name="\"$1\":" 'index($0, name) { print $1 }'); do
-    xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && echo "$id"
-  done
-  return 0
-}
-
-# Waits for a visible window of this name other than $2; answers its id.
-wait_window() {
-  local name=$1 other=${2:-none} id
-  for _ in $(seq 1 400); do
-    for id in $(windows_named "$name"); do
-      [ "$id" != "$other" ] && { echo "$id"; return 0; }
-    done
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  fail "no window named '$name' appeared"
-}
-
 # Waits for the program to end; leaves its exit status in $status.
 wait_end() {
   status=0
@@ -91,8 +70,6 @@ wait_end() {
   pid=""
 }
 
-height_of() { xwininfo -id "$1" | awk '/Height:/ { print $2 }'; }
-size_of() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
 
 press() {  # activates window $1 and presses key $2 in it
   xdotool windowactivate --sync "$1" key --clearmodifiers "$2"

@@ -16,6 +16,7 @@ namespace {
 
 using namespace d3d;
 using headless::recorder;
+using test_support::error_of;
 using testing::ElementsAre;
 
 D3DPRESENT_PARAMETERS game_params(uint32_t window, uint32_t depth_format) {
@@ -32,17 +33,6 @@ D3DPRESENT_PARAMETERS game_params(uint32_t window, uint32_t depth_format) {
             0,
             0,
             D3DPRESENT_INTERVAL_IMMEDIATE};
-}
-
-// Runs the call and answers the error's number (0 when it did not raise).
-template <class F>
-HRESULT error_of(F&& call) {
-    try {
-        call();
-    } catch (const support::error& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 class headless_device : public testing::Test {

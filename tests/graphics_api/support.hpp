@@ -4,20 +4,34 @@
 #pragma once
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/windowing.hpp"
+#include "support/error.hpp"
 
 namespace test_support {
+
+// Runs the call and answers the number of the error it raised (0 for none).
+template <class F>
+int32_t error_of(F&& call) {
+    try {
+        call();
+    } catch (const support::error& e) {
+        return e.number();
+    }
+    return 0;
+}
 
 class temp_dir {
 public:
@@ -85,6 +99,26 @@ inline void write_bytes(const std::string& path, const std::vector<char>& bytes)
 
 inline void put_u32(std::vector<char>& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+// Tests that look at the screen or take it over run on a display of their
+// own (ctest runs other programs' windows side by side on the shared one): answers
+// true when this process is that run, otherwise re-runs the current test
+// under scripts/with-display.sh and reports its outcome here.
+inline bool on_own_display(const temp_dir& dir) {
+    if (std::getenv("ZARVO_OWN_DISPLAY")) return true;
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string log = dir.file("own-display.log");
+    const std::string command = "ZARVO_OWN_DISPLAY=1 timeout -k 5 120 " ZARVO_SOURCE_DIR "/scripts/with-display.sh " +
+                                std::filesystem::read_symlink("/proc/self/exe").string() +
+                                " --gtest_filter=" + test->test_suite_name() + "." + test->name() + " >" + log +
+                                " 2>&1";
+    const int status = std::system(command.c_str());
+    const std::vector<char> bytes = test_support::read_bytes(log);
+    const std::string output(bytes.begin(), bytes.end());
+    EXPECT_EQ(status, 0) << output;
+    if (status == 0 && output.find("[  SKIPPED ]") != std::string::npos) std::cout << output;
+    return false;
 }
 
 // A windowing layer that only answers what the device asks of it: the

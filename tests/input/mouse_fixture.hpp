@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/api/headless/headless_device.hpp"
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
 #include "input/mouse.hpp"
@@ -17,7 +18,6 @@
 #include "model/flash_rotate.hpp"
 #include "model/model_fixture.hpp"
 #include "shell/camera.hpp"
-#include "test_device.hpp"
 
 namespace mouse_test {
 
@@ -170,6 +170,23 @@ inline game_state capture() {
     return s;
 }
 
+// The recording device, made as set-up makes it, for the slices to turn on.
+inline std::shared_ptr<d3d::headless::recorder> make_recording_device() {
+    auto recorder = d3d::headless::install();
+    initialize::dx_root = d3d::create_dx_root();
+    initialize::direct3d_object = initialize::dx_root->Direct3DCreate();
+    // A windowed device: nothing to cover, no windowing layer needed.
+    d3d::D3DPRESENT_PARAMETERS& p = initialize::present_params;
+    p = {};
+    p.BackBufferWidth = 1024;
+    p.BackBufferHeight = 768;
+    p.BackBufferFormat = d3d::D3DFMT_R5G6B5;
+    p.Windowed = 1;
+    initialize::device = initialize::direct3d_object->CreateDevice(
+        d3d::D3DADAPTER_DEFAULT, d3d::D3DDEVTYPE_HAL, 1, d3d::D3DCREATE_SOFTWARE_VERTEXPROCESSING, p);
+    return recorder;
+}
+
 // Fresh modules, the test cube on a fresh device, the identity map, slice 0
 // selected and the camera at its start view (azimuth 310, elevation 0.5).
 class mouse_fixture : public model_test::model_fixture {
@@ -177,7 +194,7 @@ protected:
     void SetUp() override {
         model_test::model_fixture::SetUp();
         mouse::reset_module_state();
-        device_ = install_test_device();
+        recorder_ = make_recording_device();
         build_test_cube();
         for (int n = 0; n < 27; ++n) geometry_data::refresh_cubie_buffer(n);
         flash_rotate::turn_steps = 0;
@@ -189,6 +206,7 @@ protected:
     void TearDown() override {
         mouse::reset_module_state();
         model_test::model_fixture::TearDown();
+        d3d::install_backend(nullptr);
     }
 
     // A mouse-move event (mx, my) twips away from the last position.
@@ -200,9 +218,9 @@ protected:
     static void press_at(float x, float y) { mouse::mouse_down_event(1, 0, x, y); }
 
     // Vertex buffers made since set-up: nine per step of a slice.
-    long long buffers_made() const { return device_->buffers_made() - 27; }
+    long long buffers_made() const { return static_cast<long long>(recorder_->count("CreateVertexBuffer")) - 27; }
 
-    std::shared_ptr<test_device> device_;
+    std::shared_ptr<d3d::headless::recorder> recorder_;
 };
 
 }  // namespace mouse_test

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
@@ -287,6 +288,41 @@ TEST(GameWindow, IsTheZarvoWindowWithItsTimer) {
     EXPECT_EQ(std::make_tuple(v.x, v.y, v.z), std::make_tuple(0.0f, 0.0f, 1.0f));
     const d3d::D3DVECTOR w = initialize::make_vector(1.5f, -2.0f, 3.25f);
     EXPECT_EQ(std::make_tuple(w.x, w.y, w.z), std::make_tuple(1.5f, -2.0f, 3.25f));
+}
+
+TEST(GameWindow, TerminateShowsTheCursorOnceMore) {
+    platform::headless_windowing w;
+    platform::set_host(&w);
+    Zarvo::terminate();
+    platform::set_host(nullptr);
+    EXPECT_EQ(w.cursor_calls(), (std::vector<bool>{true}));
+    EXPECT_EQ(w.cursor_count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace session;
+
+TEST(GameErrors, AnErrorInAHandlerDuringLoadingEndsTheProcessAndIsNotTakenForAFailedSetUp) {
+    shell::scene_dir data(generated_data());
+    shell::headless_game game(data.path());
+    game.window().set_echo_reports(false);
+    bool posted = false;
+    game.on_pump([&](int64_t) {
+        if (posted || game.device().live_devices() == 0 || game.device().count("CreateVertexBuffer") != 0) return;
+        posted = true;
+        Zarvo::flash_step = std::numeric_limits<float>::quiet_NaN();
+        game.window().post(hw::tick());
+    });
+    EXPECT_EQ(game.run(), 1);
+    ASSERT_EQ(game.window().report_lines().size(), 1u);
+    EXPECT_TRUE(starts_with(game.window().report_lines()[0], "zarvo: Unhandled error 6: ")) << game.window().report_lines()[0];
+    // The process ended inside the tick: no set-up answer, no shutdown.
+    EXPECT_EQ(game.error_output().find("cannot start"), std::string::npos);
+    EXPECT_FALSE(game.window().window_unloaded());
+    EXPECT_EQ(game.device().count("CreateTextureFromFileEx"), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+# Finding and measuring windows on the X display, for the e2e scripts.
+# Sourced; the script defines fail() and keeps its program's PID in $pid.
+
+# Ids of the viewable windows named exactly $1. (Not xdotool search: SDL's
+# message box names itself with a text type that xdotool cannot read.)
+windows_named() {
+  local id
+  for id in $(xwininfo -root -tree | awk -v name="\"$1\":" 'index($0, name) { print $1 }'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && echo "$id"
+  done
+  return 0
+}
+
+# Waits for a viewable window of this name other than $2; answers its id.
+wait_window() {
+  local name=$1 other=${2:-none} id
+  for _ in $(seq 1 400); do
+    for id in $(windows_named "$name"); do
+      [ "$id" != "$other" ] && { echo "$id"; return 0; }
+    done
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  fail "no window named '$name' appeared"
+}
+
+height_of() { xwininfo -id "$1" | awk '/Height:/ { print $2 }'; }
+size_of() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }

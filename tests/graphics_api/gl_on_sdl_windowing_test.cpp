@@ -1,0 +1,84 @@
+// The OpenGL device on the real SDL main window, as the program puts them
+// together: the window made by the windowing layer (hidden, OpenGL), found
+// by its handle, covered full screen at CreateDevice, drawn and presented.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "graphics/api/gl/gl_device.hpp"
+#include "graphics/api/runtime.hpp"
+#include "graphics_api/support.hpp"
+#include "platform/sdl/sdl_windowing.hpp"
+#include "support/error.hpp"
+
+namespace {
+
+using namespace d3d;
+
+TEST(gl_on_sdl_windowing, draws_on_the_main_window_covered_full_screen) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY: the OpenGL device needs a display";
+    test_support::temp_dir dir;
+    if (!test_support::on_own_display(dir)) return;
+
+    // The windowing layer quits SDL at its end, which unloads Mesa's
+    // software driver; LeakSanitizer would then take what the driver still
+    // holds for leaks. Kept loaded (where it is the driver), it stays in sight.
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+
+    platform::sdl_windowing windowing;
+    install_backend(gl::make_backend(platform::sdl_windowing::window_from_handle));
+    std::string failure;
+    std::vector<uint16_t> target;
+    gl::rectangle shown{};
+    int drawable_width = 0, drawable_height = 0;
+    HRESULT depth_answer = -1;
+
+    platform::window_events events;
+    events.load = [&] {
+        // Errors stay inside: the layer's report would open a message box.
+        try {
+            windowing.show_window();
+            auto root = create_dx_root();
+            auto d3d8 = root->Direct3DCreate();
+            depth_answer =
+                d3d8->CheckDeviceFormat(0, 1, D3DFMT_R5G6B5, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_D16);
+            const uint32_t window = windowing.window_handle();
+            D3DPRESENT_PARAMETERS p{1024, 768, D3DFMT_R5G6B5, 1, 0, D3DSWAPEFFECT_FLIP,           window,
+                                    0,    1,   D3DFMT_D16,    0, 0, D3DPRESENT_INTERVAL_IMMEDIATE};
+            auto dev = d3d8->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, p);
+            // Frames until the window has taken the whole 1024x768 screen.
+            for (int frame = 0; frame < 500; ++frame) {
+                dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 1.0f, 0);
+                dev->Present(nullptr, nullptr, 0, nullptr);
+                windowing.pump_events();
+                SDL_GL_GetDrawableSize(windowing.sdl_window(), &drawable_width, &drawable_height);
+                if (drawable_width == 1024 && drawable_height == 768) break;
+                SDL_Delay(10);
+            }
+            dev->Present(nullptr, nullptr, 0, nullptr);
+            target = gl::read_target(*dev);
+            shown = gl::last_present(*dev);
+            dev.reset();
+            d3d8.reset();
+            root.reset();
+            windowing.unload_window();
+        } catch (const support::error& e) {
+            failure = support::describe(e);
+        }
+    };
+    EXPECT_EQ(windowing.run({}, events), 0);
+    install_backend(nullptr);
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(depth_answer, D3D_OK);
+    EXPECT_EQ(drawable_width, 1024);
+    EXPECT_EQ(drawable_height, 768);
+    EXPECT_EQ(shown.width, 1024);
+    EXPECT_EQ(shown.height, 768);
+    ASSERT_EQ(target.size(), 1024u * 768u);
+    EXPECT_EQ(target[0], 0x07E0);
+    EXPECT_EQ(target[1024 * 768 - 1], 0x07E0);
+}
+
+}  // namespace
