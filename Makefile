@@ -53,5 +53,14 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	scripts/run-fuzzers.sh $(FUZZ_BUILD) $(SECONDS)
 
+# The program with its data in $(PREFIX)/lib/zarvo, the command
+# $(PREFIX)/bin/zarvo, the desktop entry and icons under $(PREFIX)/share
+# (DESTDIR is honoured). uninstall removes what the last install put there.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	cmake --build $(BUILD) --target uninstall
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
