@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Runs each fuzzer for SECONDS on every core, starting from its seeds in
+# Runs each fuzzer for SECONDS on every core (one libFuzzer worker a core,
+# sharing one working corpus), starting from its seeds in
 # fuzz/corpus/<target>/ and what earlier runs added (kept in the build tree,
-# not in the repository), and fails at the first finding. Prints each
-# target's executions and corpus size.
+# not in the repository). Fails when any worker finds a crash, a leak, an
+# input slower than 10 s or one needing over 2 GiB; prints each target's
+# executions and corpus size.
 #   scripts/run-fuzzers.sh BUILD_DIR SECONDS [TARGET...]
 set -euo pipefail
 
-build=$1
+build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 targets=("$@")
@@ -18,19 +20,21 @@ status=0
 for target in "${targets[@]}"; do
   work="$build/fuzz-runs/$target"
   mkdir -p "$work/corpus" "$work/artifacts"
+  rm -f "$work"/fuzz-*.log
+  before=$(find "$work/artifacts" -type f | wc -l)
   echo "== $target: $seconds s on $jobs workers"
-  # A slow input (10 s) or one needing over 2 GiB counts as a finding too.
-  if ! "$build/fuzz/fuzz_$target" -fork="$jobs" -max_total_time="$seconds" \
-       -timeout=10 -rss_limit_mb=2048 -ignore_timeouts=0 -ignore_ooms=0 \
-       -artifact_prefix="$work/artifacts/" "$work/corpus" "$source_dir/fuzz/corpus/$target" \
-       >"$work/log" 2>&1; then
+  # The workers write their logs (fuzz-N.log) into the current folder.
+  (cd "$work" && "$build/fuzz/fuzz_$target" -jobs="$jobs" -workers="$jobs" -max_total_time="$seconds" \
+     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
+     "$work/corpus" "$source_dir/fuzz/corpus/$target" >"$work/workers.log" 2>&1) || true
+  executions=$(grep -h "stat::number_of_executed_units" "$work"/fuzz-*.log 2>/dev/null | awk '{ s += $2 } END { print s + 0 }')
+  echo "executions: $executions; working corpus: $(find "$work/corpus" -type f | wc -l) inputs;" \
+       "seeds: $(find "$source_dir/fuzz/corpus/$target" -type f | wc -l)"
+  after=$(find "$work/artifacts" -type f | wc -l)
+  if [ "$after" != "$before" ] || grep -qE "ERROR: libFuzzer|ERROR: AddressSanitizer|runtime error" "$work"/fuzz-*.log; then
     status=1
-    echo "$target: FINDING (log: $work/log)"
-    grep -E "ERROR|finding:|SUMMARY|Test unit written" "$work/log" | head -20 || true
+    echo "$target: FINDING (logs: $work/fuzz-*.log, inputs: $work/artifacts/)"
+    grep -hE "finding:|ERROR|SUMMARY|Test unit written" "$work"/fuzz-*.log | head -20 || true
   fi
-  # The last progress line holds the executions so far and the corpus.
-  grep -E '^#[0-9]+' "$work/log" | tail -1 || true
-  echo "corpus: $(find "$work/corpus" -type f | wc -l) inputs in the working corpus," \
-       "$(find "$source_dir/fuzz/corpus/$target" -type f | wc -l) seeds"
 done
 exit $status
