@@ -39,6 +39,15 @@ test-asan: deps $(ASAN_BUILD)/build.ninja
 	  scripts/with-display.sh ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE e2e \
 	  --repeat until-pass:2
 
+# The benchmarks (not part of make test): the release build with them on,
+# run under a display of their own. BENCH_DEPTH=16 runs them on a 16-bit
+# X screen.
+BENCH_DEPTH ?= 24
+bench: deps $(BUILD)/build.ninja
+	cmake -S . -B $(BUILD) -DZARVO_BENCH=ON >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	scripts/with-display.sh --depth $(BENCH_DEPTH) bench/run.sh $(BUILD)
+
 # Measured from a clean clone on a 16-core machine with the packages already
 # there (platform, 3D layer and model in): 82 s, nearly all of it the two
 # builds (release, ASan+UBSan); the release ctest takes 3 s (its e2e tests

@@ -118,6 +118,7 @@ TEST_F(sdl_session, the_main_window_starts_hidden_with_a_fixed_425_by_323_frame)
 
 TEST_F(sdl_session, ticks_come_only_inside_pumps_and_a_long_wait_gives_one) {
     run([&] {
+        w.show_window();  // a shown window: each pump returns at once
         SDL_Delay(500);  // three intervals fall due while nothing pumps
         EXPECT_EQ(ticks, 0);
         pump();
@@ -199,16 +200,32 @@ TEST_F(sdl_session, once_covered_the_pointer_is_in_back_buffer_pixels) {
     }
 }
 
-TEST_F(sdl_session, pumps_on_a_hidden_window_wait_for_the_next_tick_instead_of_spinning) {
+TEST_F(sdl_session, a_pump_on_a_hidden_window_delivers_the_ticks_as_they_fall_due_until_an_event_comes) {
+    // Return pressed from SDL's timer thread about four intervals on; the
+    // window stays hidden (as made) the whole time.
+    int ticks_before_key = -1;
+    on_key = [&](int16_t) { ticks_before_key = ticks; };
     int pumps = 0;
     run([&] {
-        while (ticks < 3) {  // no sleep here: the pump itself waits
-            pump();
-            ++pumps;
-        }
+        const SDL_TimerID timer = SDL_AddTimer(
+            620,
+            [](uint32_t, void*) -> uint32_t {
+                SDL_Event e = key(SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE);
+                SDL_PushEvent(&e);
+                return 0;
+            },
+            nullptr);
+        ASSERT_NE(timer, 0) << SDL_GetError();
+        pump();  // no frames in between: nobody would see them
+        ++pumps;
+        SDL_RemoveTimer(timer);
     });
-    // A spinning pump would go round thousands of times per tick.
-    EXPECT_LE(pumps, 12);
+    EXPECT_EQ(pumps, 1);
+    EXPECT_EQ(trace, std::vector<std::string>{"key 13 0"});
+    // The ticks came inside that one pump, one by one as they fell due,
+    // not merged into one at its end.
+    EXPECT_GE(ticks_before_key, 2);
+    EXPECT_FALSE(tick_outside_pump);
 }
 
 TEST_F(sdl_session, the_cursor_count_shows_and_hides_the_real_cursor) {

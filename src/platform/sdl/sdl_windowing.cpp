@@ -193,16 +193,25 @@ void sdl_windowing::pump_events() {
         return;
     }
     collect();
-    if (pending_.empty() && idle()) {
-        const uint64_t now = SDL_GetTicks64();
-        if (next_tick_ms_ > now) SDL_WaitEventTimeout(nullptr, static_cast<int>(next_tick_ms_ - now));
+    for (;;) {
+        if (pending_.empty() && idle()) {
+            const uint64_t now = SDL_GetTicks64();
+            if (next_tick_ms_ > now) SDL_WaitEventTimeout(nullptr, static_cast<int>(next_tick_ms_ - now));
+            collect();
+        }
+        const uint64_t last = next_serial_ - 1;
+        bool only_ticks = true;
+        while (window_ && !pending_.empty() && pending_.front().serial <= last) {
+            const pending p = pending_.front();
+            pending_.pop_front();
+            only_ticks = only_ticks && p.tick;
+            dispatch(p);
+        }
+        // Nobody sees a hidden or minimised window: a pump that delivered
+        // nothing but ticks goes on waiting instead of returning to draw a
+        // frame, and the ticks still come on time, one by one.
+        if (!window_ || !only_ticks || !idle()) return;
         collect();
-    }
-    const uint64_t last = next_serial_ - 1;
-    while (window_ && !pending_.empty() && pending_.front().serial <= last) {
-        const pending p = pending_.front();
-        pending_.pop_front();
-        dispatch(p);
     }
 }
 

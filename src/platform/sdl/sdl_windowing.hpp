@@ -17,8 +17,9 @@
 // 150 ms boundary after that.
 //
 // While the window is hidden or minimised a pump with nothing to deliver
-// waits for an event, at most until the next tick is due, so a game left
-// minimised does not keep a core busy.
+// waits for an event, delivering the ticks as they fall due, and returns
+// once it has delivered something else or the window shows again: a game
+// left minimised draws no frames nobody would see and keeps no core busy.
 #pragma once
 
 #include <SDL.h>

@@ -1,0 +1,85 @@
+#include "bench_support.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+
+namespace bench {
+
+bool open_display() {
+    const char* display = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if (!(display && *display) && !(wayland && *wayland)) {
+        std::cerr << "bench: no display is set (run under scripts/with-display.sh)" << std::endl;
+        return false;
+    }
+    // As the program does: with only an X display named, X11 and no Wayland.
+    if (!SDL_getenv("SDL_VIDEODRIVER") && !(wayland && *wayland)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::cerr << "bench: the display does not answer: " << SDL_GetError() << std::endl;
+        return false;
+    }
+    return true;
+}
+
+d3d::D3DPRESENT_PARAMETERS game_present_parameters(uint32_t window) {
+    d3d::D3DPRESENT_PARAMETERS p{};
+    p.BackBufferWidth = 1024;
+    p.BackBufferHeight = 768;
+    p.BackBufferFormat = d3d::D3DFMT_R5G6B5;
+    p.BackBufferCount = 1;
+    p.SwapEffect = d3d::D3DSWAPEFFECT_FLIP;
+    p.hDeviceWindow = window;
+    p.EnableAutoDepthStencil = 1;
+    p.AutoDepthStencilFormat = d3d::D3DFMT_D16;
+    p.FullScreen_PresentationInterval = d3d::D3DPRESENT_INTERVAL_IMMEDIATE;
+    return p;
+}
+
+int64_t now_ns() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const auto mid = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), mid, values.end());
+    if (values.size() % 2 == 1) return *mid;
+    const double upper = *mid;
+    const double lower = *std::max_element(values.begin(), mid);
+    return (lower + upper) / 2;
+}
+
+cpu_ticks read_cpu_ticks() {
+    // cpu  user nice system idle iowait irq softirq steal guest guest_nice
+    std::ifstream in("/proc/stat");
+    std::string label;
+    in >> label;
+    cpu_ticks t;
+    if (label != "cpu") return t;
+    uint64_t field[8] = {};
+    for (uint64_t& f : field) in >> f;
+    for (const uint64_t f : field) t.total += f;
+    t.steal = field[7];
+    return t;
+}
+
+std::string steal_between(const cpu_ticks& before, const cpu_ticks& after) {
+    const uint64_t total = after.total - before.total;
+    const uint64_t steal = after.steal - before.steal;
+    char text[128];
+    std::snprintf(text, sizeof text, "CPU steal %.2f%% (%llu of %llu ticks over all CPUs)",
+                  total ? 100.0 * static_cast<double>(steal) / static_cast<double>(total) : 0.0,
+                  static_cast<unsigned long long>(steal), static_cast<unsigned long long>(total));
+    return text;
+}
+
+}  // namespace bench

@@ -1,0 +1,193 @@
+// Start-up and memory: from process start to the first presented frame, and
+// the peak resident memory, of the game against a floor program that only
+// opens the same window and device and presents one cleared frame.
+//
+//   bench_startup [--runs N]        N runs of each (12), alternating
+//   bench_startup --child game FD   one run of the game: the help box closed
+//                                   at once, the first Present's time written
+//                                   to FD, then a few hundred frames with a
+//                                   quarter turn, then Esc
+//   bench_startup --child floor FD  one run of the floor program
+//
+// Both children are this program, so loading and linking cost them the
+// same; the time runs from just before the spawn (the parent's clock) to
+// the moment the first Present has returned (the child's; the monotonic
+// clock is the same for both). Peak memory is the child's maximum resident
+// set as the kernel reports it at its end.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "bench_support.hpp"
+#include "shell/harness_window.hpp"
+#include "graphics/api/gl/gl_device.hpp"
+#include "graphics/api/runtime.hpp"
+#include "graphics/initialize.hpp"
+#include "input/mouse.hpp"
+#include "model/flash_rotate.hpp"
+#include "shell/zarvo.hpp"
+
+extern char** environ;
+
+namespace {
+
+void report_first_frame(int fd) {
+    const int64_t at = bench::now_ns();
+    if (write(fd, &at, sizeof at) != static_cast<ssize_t>(sizeof at)) std::perror("bench_startup: write");
+    close(fd);
+}
+
+int child_game(int fd) {
+    shell::harness_window window;
+    d3d::install_backend(d3d::gl::make_backend());
+    int64_t covered_at = 0;
+    window.on_frame([&](int64_t n) {
+        if (n == 1) report_first_frame(fd);
+        if (covered_at == 0 && window.covers_screen()) covered_at = n;
+        // Once the screen is covered: a quarter turn of slice 0, ten steps
+        // as the drag makes them, then a few more frames.
+        if (covered_at != 0 && n == covered_at + 50) {
+            const int16_t one = 1;
+            for (int i = 0; i < 10; ++i) {
+                flash_rotate::step_sign = 1;
+                mouse::count_turn_step();
+                flash_rotate::rotate_slice_step(one, one, one);
+            }
+        }
+        if ((covered_at != 0 && n >= covered_at + 200) || n > 5000) initialize::running = 0;
+    });
+    return Zarvo::run(window);
+}
+
+int child_floor(int fd) {
+    shell::harness_window window;
+    d3d::install_backend(d3d::gl::make_backend());
+    platform::window_events events;
+    events.load = [&] {
+        window.show_window();
+        auto root = d3d::create_dx_root();
+        auto direct3d = root->Direct3DCreate();
+        const uint32_t handle = window.window_handle();
+        d3d::D3DPRESENT_PARAMETERS p = bench::game_present_parameters(handle);
+        auto device = direct3d->CreateDevice(d3d::D3DADAPTER_DEFAULT, d3d::D3DDEVTYPE_HAL, handle,
+                                             d3d::D3DCREATE_SOFTWARE_VERTEXPROCESSING, p);
+        device->Clear(0, nullptr, d3d::D3DCLEAR_TARGET | d3d::D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        device->Present(nullptr, nullptr, 0, nullptr);
+        report_first_frame(fd);
+        device.reset();
+        direct3d.reset();
+        root.reset();
+        window.unload_window();
+        window.end_process(0);
+    };
+    return window.run({}, events);
+}
+
+struct run_result {
+    double startup_ms = 0;
+    double peak_mb = 0;
+};
+
+// Spawns one child and waits for its first frame and its end.
+bool run_child(const char* self, const char* kind, run_result& result) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    const std::string fd_text = std::to_string(fds[1]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The write end stays open in the child: its close-on-exec flag is
+    // dropped by duplicating it onto itself.
+    posix_spawn_file_actions_adddup2(&actions, fds[1], fds[1]);
+    const char* args[] = {self, "--child", kind, fd_text.c_str(), nullptr};
+    pid_t pid = 0;
+    const int64_t start = bench::now_ns();
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, const_cast<char**>(args), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        std::cerr << "bench_startup: cannot start " << self << ": " << std::strerror(spawned) << std::endl;
+        return false;
+    }
+    int64_t first_frame = 0;
+    pollfd wait_for{fds[0], POLLIN, 0};
+    const bool answered = poll(&wait_for, 1, 60'000) == 1 &&
+                          read(fds[0], &first_frame, sizeof first_frame) == static_cast<ssize_t>(sizeof first_frame);
+    close(fds[0]);
+    if (!answered) kill(pid, SIGKILL);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!answered || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::cerr << "bench_startup: the " << kind << " run failed (status " << status << ")" << std::endl;
+        return false;
+    }
+    result.startup_ms = static_cast<double>(first_frame - start) / 1e6;
+    result.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--child") {
+        const std::string kind = argv[2];
+        const int fd = std::atoi(argv[3]);
+        if (!bench::open_display()) return 1;
+        if (kind == "game") return child_game(fd);
+        if (kind == "floor") return child_floor(fd);
+        return 2;
+    }
+    int runs = 12;
+    if (argc == 3 && std::string(argv[1]) == "--runs") runs = std::atoi(argv[2]);
+    else if (argc != 1) {
+        std::cerr << "usage: bench_startup [--runs N]" << std::endl;
+        return 2;
+    }
+    if (runs < 1) return 2;
+    const std::string self = std::string("/proc/self/exe");
+    char path[4096];
+    const ssize_t n = readlink(self.c_str(), path, sizeof path - 1);
+    if (n <= 0) return 1;
+    path[n] = 0;
+
+    std::vector<double> game_ms, floor_ms, game_mb, floor_mb;
+    const bench::cpu_ticks before = bench::read_cpu_ticks();
+    for (int i = 0; i < runs; ++i) {
+        // Which goes first alternates, so that neither always follows the other.
+        const char* order[2] = {"game", "floor"};
+        if (i % 2) std::swap(order[0], order[1]);
+        for (const char* kind : order) {
+            run_result r;
+            if (!run_child(path, kind, r)) return 1;
+            const bool game = std::string(kind) == "game";
+            (game ? game_ms : floor_ms).push_back(r.startup_ms);
+            (game ? game_mb : floor_mb).push_back(r.peak_mb);
+        }
+    }
+    const bench::cpu_ticks after = bench::read_cpu_ticks();
+    const double gs = bench::median(game_ms), fs = bench::median(floor_ms);
+    const double gm = bench::median(game_mb), fm = bench::median(floor_mb);
+    std::printf("start-up: %d runs of each, alternating\n", runs);
+    std::printf("  game  to first frame median %.1f ms (min %.1f)\n", gs, *std::min_element(game_ms.begin(), game_ms.end()));
+    std::printf("  floor to first frame median %.1f ms (min %.1f)\n", fs, *std::min_element(floor_ms.begin(), floor_ms.end()));
+    std::printf("  game - floor %+.1f ms, ratio %.3f (goal <= floor + 30 ms: %s)\n", gs - fs, gs / fs,
+                gs <= fs + 30 ? "met" : "NOT met");
+    std::printf("peak resident memory: game median %.1f MB, floor median %.1f MB\n", gm, fm);
+    std::printf("  game - floor %+.1f MB, ratio %.3f (goal <= floor + 10 MB: %s)\n", gm - fm, gm / fm,
+                gm <= fm + 10 ? "met" : "NOT met");
+    std::printf("  %s\n", bench::steal_between(before, after).c_str());
+    return 0;
+}

@@ -1,0 +1,39 @@
+#include "shell/harness_window.hpp"
+
+#include "graphics/initialize.hpp"
+#include "shell/zarvo.hpp"
+
+namespace shell {
+
+void harness_window::message_box(const std::string& text, const std::string& title) {
+    if (text == Zarvo::help_text && title == Zarvo::help_title) return;
+    platform::sdl_windowing::message_box(text, title);
+}
+
+void harness_window::pump_events() {
+    // The frame loop's pumps: set-up has answered and the loop runs. A pump
+    // made from inside the hook is not a frame of the game's.
+    if (frame_hook_ && !in_hook_ && Zarvo::setup_answered && initialize::running != 0) {
+        in_hook_ = true;
+        try {
+            frame_hook_(++frames_);
+        } catch (...) {
+            in_hook_ = false;
+            throw;
+        }
+        in_hook_ = false;
+    }
+    platform::sdl_windowing::pump_events();
+}
+
+bool harness_window::covers_screen() const {
+    int w = 0, h = 0;
+    if (sdl_window()) SDL_GL_GetDrawableSize(sdl_window(), &w, &h);
+    return w == 1024 && h == 768;
+}
+
+std::filesystem::path harness_window::app_path() const {
+    return app_path_.empty() ? platform::sdl_windowing::app_path() : app_path_;
+}
+
+}  // namespace shell

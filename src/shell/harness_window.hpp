@@ -1,0 +1,47 @@
+// The real SDL main window as benchmarks and soak runs drive it: exactly
+// the program's window, except that the help box is closed the moment it
+// would open (as a harness answering it at once would) and a hook runs at
+// the event pump that ends each frame of the game's loop.
+//
+//     shell::harness_window window;
+//     d3d::install_backend(d3d::gl::make_backend());
+//     window.on_frame([&](int64_t frame) {        // after the frame's Present
+//         if (frame == 100) initialize::running = 0;
+//     });
+//     int status = Zarvo::run(window);
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/sdl/sdl_windowing.hpp"
+
+namespace shell {
+
+class harness_window : public platform::sdl_windowing {
+public:
+    // Called with the frame's number (1 for the first) at the pump that
+    // ends it, before that pump's events are delivered.
+    void on_frame(std::function<void(int64_t frame)> hook) { frame_hook_ = std::move(hook); }
+
+    // The help box closes at once; every other box shows as usual.
+    void message_box(const std::string& text, const std::string& title) override;
+    void pump_events() override;
+    // The pump itself, without the hook (for loops of a harness's own).
+    void pump_only() { platform::sdl_windowing::pump_events(); }
+    // Whether the window has taken the whole 1024x768 screen.
+    bool covers_screen() const;
+    // The folder the game reads its files from; the program's own unless set.
+    void set_app_path(std::filesystem::path folder) { app_path_ = std::move(folder); }
+    std::filesystem::path app_path() const override;
+
+private:
+    std::filesystem::path app_path_;
+    std::function<void(int64_t)> frame_hook_;
+    int64_t frames_ = 0;
+    bool in_hook_ = false;
+};
+
+}  // namespace shell

@@ -1,0 +1,82 @@
+// One million random events with frames between them on the headless game:
+// mouse moves, presses and releases as a hand makes them, Timer1 ticks and
+// keys other than Esc, in bursts now and then. After every frame the turn
+// state, the position map, the selection and the highlight keep to their
+// rules, and the device holds exactly the buffers and textures it held
+// after the first frame. Under AddressSanitizer the run is a tenth as long.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <random>
+
+#include "graphics/initialize.hpp"
+#include "input/random_session.hpp"
+#include "shell/headless_game.hpp"
+#include "shell/zarvo.hpp"
+#include "soak/sanitized.hpp"
+
+namespace {
+
+using hw = platform::headless_windowing;
+
+constexpr long long events_wanted = ZARVO_SOAK_SANITIZED ? 100'000 : 1'000'000;
+
+TEST(soak, a_million_random_events_keep_the_rules_and_the_device_holds_no_more) {
+    shell::headless_game game(ZARVO_DATA_DIR);
+    game.device().set_logging(false);
+    input_test::random_hand hand(424242);
+    input_test::session_rules rules(hand, 1e-3);
+    std::mt19937 pick(2718);
+    const auto roll = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(pick); };
+
+    size_t buffers = 0, textures = 0;
+    long long posted = 0, ticks = 0, keys = 0, frames_checked = 0;
+    game.on_frame([&](int64_t frame) {
+        auto& device = game.device();
+        if (frame == 1) {
+            buffers = device.live_buffers();
+            textures = device.live_textures();
+        } else {
+            rules.check();
+            ++frames_checked;
+            ASSERT_EQ(device.live_buffers(), buffers) << "after " << posted << " events";
+            ASSERT_EQ(device.live_textures(), textures) << "after " << posted << " events";
+            ASSERT_EQ(device.live_devices(), 1u);
+            ASSERT_LE(Zarvo::flash_frame, 4);
+        }
+        if (::testing::Test::HasFatalFailure() || posted >= events_wanted) {
+            game.press_escape();
+            return;
+        }
+        const int burst = roll(0, 4) == 0 ? 6 : 1;
+        for (int i = 0; i < burst; ++i, ++posted) {
+            const int kind = roll(0, 99);
+            if (kind < 4) {
+                game.window().post(hw::advance(150));  // one Timer1 tick
+                ++ticks;
+            } else if (kind < 6) {
+                const int code = roll(1, 254);
+                game.window().post(hw::key_down(static_cast<int16_t>(code == platform::key_escape ? 255 : code)));
+                ++keys;
+            } else {
+                game.window().post(hand.next());
+            }
+        }
+    });
+
+    EXPECT_EQ(game.run(), 0) << game.error_output();
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_GE(posted, events_wanted);
+    EXPECT_EQ(buffers, 28u);  // 27 cubies and the overlay
+    EXPECT_EQ(textures, 6u);  // the frame and the five cubie pictures
+    EXPECT_EQ(game.window().ticks_delivered(), ticks);
+    EXPECT_GT(rules.map_changes, events_wanted / 500);
+    EXPECT_GT(rules.rests, events_wanted / 10);
+    EXPECT_GT(rules.exact_selections, events_wanted / 100);
+    std::cout << posted << " events (" << ticks << " ticks, " << keys << " keys), " << frames_checked
+              << " frames checked, " << rules.map_changes << " changes of the map, " << rules.rests
+              << " at rest, worst centre error " << rules.worst_rest_error << "; " << buffers << " buffers and "
+              << textures << " textures live throughout" << std::endl;
+}
+
+}  // namespace
