@@ -2,6 +2,8 @@
 # builds and runs every test. Both install what is missing first.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+SECONDS ?= 60
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
@@ -27,11 +29,15 @@ $(ASAN_BUILD)/build.ninja:
 test-release: build
 	scripts/with-display.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# LeakSanitizer's tracer now and then crashes at exit while Mesa's and SDL's
+# threads wind down ("Tracer caught signal 11"), which is the tool failing,
+# not a finding; a test gets a second run, and one that fails twice fails.
 test-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt:print_suppressions=0 \
-	  scripts/with-display.sh ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE e2e
+	  scripts/with-display.sh ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE e2e \
+	  --repeat until-pass:2
 
 # The benchmarks (not part of make test): the release build with them on,
 # run under a display of their own. BENCH_DEPTH=16 runs them on a 16-bit
@@ -48,5 +54,26 @@ bench: deps $(BUILD)/build.ninja
 # run one at a time, about 0.5 s each) and the sanitizer ctest 6 s.
 test: test-release test-asan
 
+# The fuzzers: clang with libFuzzer, ASan and UBSan, in a build tree of
+# their own; each runs SECONDS on every core.
+$(FUZZ_BUILD)/build.ninja:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZARVO_FUZZ=ON -DZARVO_TESTS=OFF
+
+fuzz:
+	@scripts/install-deps.sh --fuzz
+	$(MAKE) $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	scripts/run-fuzzers.sh $(FUZZ_BUILD) $(SECONDS)
+
+# The program with its data in $(PREFIX)/lib/zarvo, the command
+# $(PREFIX)/bin/zarvo, the desktop entry and icons under $(PREFIX)/share
+# (DESTDIR is honoured). uninstall removes what the last install put there.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	cmake --build $(BUILD) --target uninstall
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

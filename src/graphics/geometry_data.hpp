@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "graphics/number_reader.hpp"
 #include "support/checked_array.hpp"
 
 namespace geometry_data {
@@ -44,6 +46,12 @@ extern support::checked_array<screen_vertex, 5> overlay_vertices;
 cube_vertex make_cube_vertex(float x, float y, float z, uint32_t diffuse, uint32_t specular, float tu, float tv);
 screen_vertex make_screen_vertex(float sx, float sy, float sz, float rhw, uint32_t diffuse, uint32_t specular,
                                  float tu, float tv);
+
+// Reads the 3,888 values of a cube file from `source` into cube_vertices,
+// with the texture coordinates by vertex index, pumping pending window
+// events after each record. Raises, naming `name`, the record and the field,
+// on a value that is missing, not a number or out of range.
+void read_cube_vertices(const std::string& name, number_reader::block_source source);
 
 // Reads cube.dat, resets the position map, makes the 27 cubie buffers and the
 // overlay buffer, then selects the starting slice. Raises on any failure.

@@ -1,9 +1,8 @@
 // Reading cube.dat into the cubie records, and the buffers made from them.
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "graphics/api/d3dx8_math.hpp"
@@ -21,24 +20,48 @@ constexpr int fields_per_record = 4;
 constexpr int record_count = cubie_count * vertices_per_cubie;  // 972
 constexpr std::array<const char*, fields_per_record> field_names = {"x", "y", "z", "colour"};
 
-std::string read_whole_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int cause = errno;
-        throw support::error(support::errc::file_not_found,
-                             path.string() + ": cannot open: " + (cause ? std::strerror(cause) : "unknown reason"));
+// cube.dat opened for reading, handed to the number reader a block at a
+// time: only as much of the file is read as its values need. A read that
+// fails raises, naming the file and the cause.
+class cube_file {
+public:
+    explicit cube_file(const std::filesystem::path& path) : path_(path.string()), file_(std::fopen(path_.c_str(), "rb")) {
+        if (!file_) {
+            const int cause = errno;
+            throw support::error(support::errc::file_not_found,
+                                 path_ + ": cannot open: " + (cause ? std::strerror(cause) : "unknown reason"));
+        }
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw support::error(support::errc::bad_file, path.string() + ": cannot read the file");
-    return std::move(text).str();
-}
+    ~cube_file() { std::fclose(file_); }
+    cube_file(const cube_file&) = delete;
+    cube_file& operator=(const cube_file&) = delete;
+
+    const std::string& name() const { return path_; }
+
+    number_reader::block_source blocks() {
+        return [this](char* into, std::size_t room) {
+            errno = 0;
+            const std::size_t got = std::fread(into, 1, room, file_);
+            if (got == 0 && std::ferror(file_)) {
+                const int cause = errno;
+                throw support::error(support::errc::bad_file,
+                                     path_ + ": cannot read: " + (cause ? std::strerror(cause) : "unknown reason"));
+            }
+            return got;
+        };
+    }
+
+private:
+    std::string path_;
+    std::FILE* file_;
+};
 
 // Reads the values of one file in order and names, in every error, the file,
 // the record and field being read and what was wrong.
 class value_source {
 public:
-    value_source(const std::filesystem::path& path, std::string_view text) : path_(path.string()), reader_(text) {}
+    value_source(const std::string& name, number_reader::block_source source)
+        : path_(name), reader_(std::move(source)) {}
 
     float coordinate(int record, int field) {
         const auto token = take(record, field);
@@ -77,9 +100,14 @@ private:
                const char* out_of_range) const {
         if (result == parse_result::ok) return;
         const bool number = result == parse_result::out_of_range;
+        const bool too_long = token.text.size() > number_reader::longest_value;
         throw support::error(number ? support::errc::overflow : support::errc::type_mismatch,
                              path_ + ": line " + std::to_string(token.line) + ", " + position(record, field) + ": " +
-                                 quote_token(token.text) + " " + (number ? out_of_range : "is not a number"));
+                                 quote_token(token.text) + " " +
+                                 (number     ? out_of_range
+                                  : too_long ? "is not a number (longer than " +
+                                                   std::to_string(number_reader::longest_value) + " characters)"
+                                             : std::string("is not a number")));
     }
 
     std::string path_;
@@ -116,10 +144,8 @@ cube_vertex make_cube_vertex(float x, float y, float z, uint32_t diffuse, uint32
     return cube_vertex{x, y, z, diffuse, specular, tu, tv};
 }
 
-void load_cube_geometry() {
-    const std::filesystem::path path = platform::host().app_path() / "cube.dat";
-    const std::string text = read_whole_file(path);
-    value_source values(path, text);
+void read_cube_vertices(const std::string& name, number_reader::block_source source) {
+    value_source values(name, std::move(source));
 
     // Texture coordinates by vertex index: two flags that run through
     // (0,0) (0,-1) (-1,0) (-1,-1) and start again, never reset between
@@ -142,6 +168,13 @@ void load_cube_geometry() {
             tv = b;
             platform::host().pump_events();
         }
+    }
+}
+
+void load_cube_geometry() {
+    {
+        cube_file file(platform::host().app_path() / "cube.dat");
+        read_cube_vertices(file.name(), file.blocks());
     }
 
     for (int p = 0; p < cubie_count; ++p) flash_rotate::position_map[p] = static_cast<uint8_t>(p);

@@ -1,6 +1,7 @@
 #include "graphics/number_reader.hpp"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -36,6 +37,35 @@ bool is_plain_decimal(std::string_view s) {
     return i == s.size();
 }
 
+// For a plain decimal number no floating type holds: whether that is because
+// it lies so close to zero that it rounds to zero (rather than being too
+// large). Its size is below 10^order, order being the place of its first
+// non-zero digit (1 for units, 0 for tenths, ...) plus its exponent.
+bool rounds_to_zero(std::string_view s) {
+    std::size_t i = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
+    int64_t digits = 0;         // of the mantissa, the point left out
+    int64_t before_point = -1;  // digits before the point, once met
+    int64_t first = -1;         // index of the first non-zero digit
+    for (; i < s.size() && s[i] != 'e' && s[i] != 'E'; ++i) {
+        if (s[i] == '.') {
+            before_point = digits;
+            continue;
+        }
+        if (first < 0 && s[i] != '0') first = digits;
+        ++digits;
+    }
+    if (first < 0) return true;
+    if (before_point < 0) before_point = digits;
+    int64_t exponent = 0;
+    bool negative = false;
+    if (i < s.size()) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+        for (; i < s.size(); ++i) exponent = std::min<int64_t>(exponent * 10 + (s[i] - '0'), int64_t{1} << 40);
+    }
+    return before_point - first + (negative ? -exponent : exponent) < 0;
+}
+
 // from_chars takes no leading '+'.
 std::string_view without_plus(std::string_view s) { return (!s.empty() && s[0] == '+') ? s.substr(1) : s; }
 
@@ -47,52 +77,70 @@ std::errc convert(std::string_view s, T& out) {
 
 }  // namespace
 
+bool number_reader::more() {
+    if (at_ < text_.size()) return true;
+    if (!source_) return false;
+    const std::size_t got = source_(block_.data(), block_.size());
+    text_ = std::string_view(block_.data(), got);
+    at_ = 0;
+    return got != 0;
+}
+
 void number_reader::skip_blanks() {
-    while (at_ < text_.size() && is_blank(text_[at_])) {
+    while (more() && is_blank(text_[at_])) {
         if (text_[at_] == '\n') ++line_;
         ++at_;
     }
 }
 
 bool number_reader::next(token& out) {
+    if (cut_off_) {
+        while (more() && !is_blank(text_[at_]) && text_[at_] != ',') ++at_;
+        cut_off_ = false;
+    }
+    // The separator after the last value: blanks, at most one comma; then
+    // the blanks before this one.
+    if (after_value_) {
+        skip_blanks();
+        if (more() && text_[at_] == ',') ++at_;
+    }
     skip_blanks();
-    if (at_ >= text_.size()) return false;
-    const std::size_t from = at_;
+    if (!more()) return false;
     out.line = line_;
-    while (at_ < text_.size() && !is_blank(text_[at_]) && text_[at_] != ',') ++at_;
-    out.text = text_.substr(from, at_ - from);
-    // The separator after the value: blanks, at most one comma, blanks.
-    skip_blanks();
-    if (at_ < text_.size() && text_[at_] == ',') ++at_;
+    value_.clear();
+    while (more() && !is_blank(text_[at_]) && text_[at_] != ',') {
+        if (value_.size() > longest_value) {
+            cut_off_ = true;
+            break;
+        }
+        value_ += text_[at_++];
+    }
+    out.text = value_;
+    after_value_ = true;
     return true;
 }
 
 parse_result parse_float(std::string_view text, float& out) {
-    if (!is_plain_decimal(text)) return parse_result::not_a_number;
+    if (text.size() > number_reader::longest_value || !is_plain_decimal(text)) return parse_result::not_a_number;
     const std::string_view s = without_plus(text);
     if (convert(s, out) == std::errc{}) return parse_result::ok;
-    // Out of the float's range: too large, or so small it rounds to the
-    // float's smallest steps.
-    long double wide = 0;
-    if (convert(s, wide) == std::errc{} && std::fabs(wide) <= std::numeric_limits<float>::max()) {
-        out = static_cast<float>(wide);
+    // Out of the float's range: too large, or so small it rounds to zero
+    // (keeping its sign), as storing it would.
+    if (rounds_to_zero(s)) {
+        out = s[0] == '-' ? -0.0f : 0.0f;
         return parse_result::ok;
     }
     return parse_result::out_of_range;
 }
 
 parse_result parse_int32(std::string_view text, int32_t& out) {
-    if (!is_plain_decimal(text)) return parse_result::not_a_number;
+    if (text.size() > number_reader::longest_value || !is_plain_decimal(text)) return parse_result::not_a_number;
     double value = 0;
     if (convert(without_plus(text), value) != std::errc{}) {
-        // Only a number too small for a double gets here short of
-        // overflowing it; it rounds to 0.
-        long double wide = 0;
-        if (convert(without_plus(text), wide) == std::errc{} && std::fabs(wide) < 1) {
-            out = 0;
-            return parse_result::ok;
-        }
-        return parse_result::out_of_range;
+        // Too large for a double, or so small it rounds to 0.
+        if (!rounds_to_zero(text)) return parse_result::out_of_range;
+        out = 0;
+        return parse_result::ok;
     }
     try {
         out = support::to_int32(value);

@@ -34,7 +34,7 @@ inline constexpr int16_t key_return = 13;
 inline constexpr float twips_per_pixel = 15.0f;
 
 // What the main window looks like before the device covers the screen.
-struct window_spec {
+struct window_style {
     std::string caption = "Zarvo";
     int client_width = 425;   // pixels
     int client_height = 323;  // pixels
@@ -71,7 +71,7 @@ public:
     // line on standard error) and ends the process with status 1. Should the
     // load event return without ending the process, the window object goes
     // with run(): its terminate event runs and the status is 0.
-    virtual int run(const window_spec& spec, const window_events& events) = 0;
+    virtual int run(const window_style& style, const window_events& events) = 0;
 
     virtual void show_window() = 0;
     // Closes and destroys the main window; no handler of its own runs.

@@ -161,7 +161,7 @@ void timer1_tick() {
 
 void terminate() { host().show_cursor(true); }
 
-platform::window_spec spec() { return platform::window_spec{}; }
+platform::window_style window_style() { return platform::window_style{}; }
 
 platform::window_events events() {
     platform::window_events e;
@@ -176,7 +176,7 @@ platform::window_events events() {
     return e;
 }
 
-int run(platform::windowing& layer) { return layer.run(spec(), events()); }
+int run(platform::windowing& layer) { return layer.run(window_style(), events()); }
 
 void reset_module_state() {
     flash_frame = 0;

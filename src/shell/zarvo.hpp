@@ -34,7 +34,7 @@ void terminate();
 void close_request();
 
 // The window as the windowing layer creates it, and its handlers.
-platform::window_spec spec();
+platform::window_style window_style();
 platform::window_events events();
 
 // Creates the main window on the given layer and runs the game; answers the

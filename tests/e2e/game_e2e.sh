@@ -11,26 +11,13 @@ check=$2
 probe=$3
 build=$4
 case_name=$5
-if [ -z "${DISPLAY:-}" ]; then
-  echo "game_e2e: DISPLAY is not set; run under scripts/with-display.sh" >&2
-  exit 1
-fi
-
 # shellcheck source=x_windows.sh
 source "$(dirname "$0")/x_windows.sh"
+need_display game_e2e
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zarvo-game-e2e.XXXXXX")
+scratch_folder zarvo-game-e2e
 shots="$build/e2e-shots"
 mkdir -p "$shots"
-pid=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 fail() {
   echo "game_e2e $case_name: $*" >&2

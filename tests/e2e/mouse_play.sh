@@ -12,24 +12,11 @@ set -euo pipefail
 zarvo=$1
 check=$2
 case_name=$3
-if [ -z "${DISPLAY:-}" ]; then
-  echo "mouse_play: DISPLAY is not set; run under scripts/with-display.sh" >&2
-  exit 1
-fi
-
 # shellcheck source=x_windows.sh
 source "$(dirname "$0")/x_windows.sh"
+need_display mouse_play
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zarvo-play.XXXXXX")
-pid=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+scratch_folder zarvo-play
 
 fail() {
   echo "mouse_play $case_name: $*" >&2

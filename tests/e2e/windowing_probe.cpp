@@ -97,5 +97,5 @@ int main(int argc, char** argv) {
     } else {
         return usage();
     }
-    return w.run(platform::window_spec{}, events);
+    return w.run(platform::window_style{}, events);
 }

@@ -9,24 +9,11 @@ set -euo pipefail
 
 probe=$1
 case_name=$2
-if [ -z "${DISPLAY:-}" ]; then
-  echo "windowing_smoke: DISPLAY is not set; run under scripts/with-display.sh" >&2
-  exit 1
-fi
-
 # shellcheck source=x_windows.sh
 source "$(dirname "$0")/x_windows.sh"
+need_display windowing_smoke
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zarvo-e2e.XXXXXX")
-pid=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+scratch_folder zarvo-e2e
 
 fail() {
   echo "windowing_smoke $case_name: $*" >&2

@@ -26,3 +26,27 @@ wait_window() {
 
 height_of() { xwininfo -id "$1" | awk '/Height:/ { print $2 }'; }
 size_of() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+
+# Stops at once, saying so, when there is no display to play on.
+need_display() {  # script name
+  if [ -z "${DISPLAY:-}" ]; then
+    echo "$1: DISPLAY is not set; run under scripts/with-display.sh" >&2
+    exit 1
+  fi
+}
+
+# Makes the scratch folder $work and, at exit, ends the program in $pid if
+# it still runs and removes $work and any paths in $also_remove.
+scratch_folder() {  # name prefix
+  work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
+  pid=""
+  also_remove=()
+  trap end_and_clean_up EXIT
+}
+end_and_clean_up() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  rm -rf "$work" "${also_remove[@]}"
+}

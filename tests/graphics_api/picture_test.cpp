@@ -42,7 +42,13 @@ TEST_P(picture_formats, give_the_format_and_texels_asked_for) {
     const format_case& c = GetParam();
     temp_dir dir;
     const std::string path = write_bmp(dir.file("p.bmp"), 4, 2, sample, c.file_format);
-    const picture p = load_picture(path, {D3DX_DEFAULT, D3DX_DEFAULT, c.asked, D3DX_FILTER_POINT, c.key});
+    const picture_request request{D3DX_DEFAULT, D3DX_DEFAULT, c.asked, D3DX_FILTER_POINT, c.key};
+    const picture p = load_picture(path, request);
+    // The file's bytes in memory load the same.
+    const auto bytes = test_support::read_bytes(path);
+    const picture m = load_picture_from_memory(bytes.data(), bytes.size(), "p.bmp", request);
+    EXPECT_EQ(m.format, p.format);
+    EXPECT_EQ(m.texels, p.texels);
     ASSERT_EQ(p.format, c.expected_format);
     ASSERT_EQ(p.width, 4u);
     ASSERT_EQ(p.height, 2u);
@@ -208,12 +214,24 @@ TEST_P(picture_bad_files, raise_an_error_naming_the_file) {
     temp_dir dir;
     const std::string path = write_bmp(dir.file("bad.bmp"), 16, 8, sample_wrapped);
     c.spoil(path);
+    const picture_request request{128, 128, D3DFMT_R5G6B5, D3DX_FILTER_LINEAR, 0};
     try {
-        load_picture(path, {128, 128, D3DFMT_R5G6B5, D3DX_FILTER_LINEAR, 0});
+        load_picture(path, request);
         FAIL() << "loaded a bad file";
     } catch (const support::error& e) {
         EXPECT_EQ(e.number(), c.code);
         EXPECT_NE(e.text().find(path), std::string::npos) << e.text();
+        EXPECT_NE(e.text().find(c.says), std::string::npos) << e.text();
+    }
+    // The same bytes in memory fail the same way.
+    if (!std::filesystem::is_regular_file(path)) return;
+    const auto bytes = test_support::read_bytes(path);
+    try {
+        load_picture_from_memory(bytes.data(), bytes.size(), "bad.bmp", request);
+        FAIL() << "loaded bad bytes";
+    } catch (const support::error& e) {
+        EXPECT_EQ(e.number(), c.code);
+        EXPECT_NE(e.text().find("\"bad.bmp\""), std::string::npos) << e.text();
         EXPECT_NE(e.text().find(c.says), std::string::npos) << e.text();
     }
 }

@@ -129,7 +129,7 @@ public:
     explicit stand_in_windowing(SDL_Window* window = nullptr) : window_(window) { platform::set_host(this); }
     ~stand_in_windowing() override { platform::set_host(nullptr); }
 
-    int run(const platform::window_spec&, const platform::window_events&) override { return 0; }
+    int run(const platform::window_style&, const platform::window_events&) override { return 0; }
     void show_window() override {}
     void unload_window() override {}
     uint32_t window_handle() const override { return window_ ? SDL_GetWindowID(window_) : 7; }

@@ -33,7 +33,7 @@ protected:
             Zarvo::timer1_tick();
             if (on_tick) on_tick();
         };
-        return window_.run(platform::window_spec{}, events);
+        return window_.run(platform::window_style{}, events);
     }
 
     hw window_;

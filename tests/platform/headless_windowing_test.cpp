@@ -28,7 +28,7 @@ protected:
 
     int run(std::function<void()> body) {
         events.load = std::move(body);
-        return w.run(platform::window_spec{}, events);
+        return w.run(platform::window_style{}, events);
     }
 };
 

@@ -91,7 +91,7 @@ protected:
             body();
             w.end_process(0);
         };
-        return w.run(platform::window_spec{}, events);
+        return w.run(platform::window_style{}, events);
     }
 };
 

@@ -279,7 +279,7 @@ TEST_F(Game, MouseEventsBeforeSetUpHasAnsweredChangeNothing) {
 }
 
 TEST(GameWindow, IsTheZarvoWindowWithItsTimer) {
-    const platform::window_spec s = Zarvo::spec();
+    const platform::window_style s = Zarvo::window_style();
     EXPECT_EQ(s.caption, "Zarvo");
     EXPECT_EQ(s.client_width, 425);
     EXPECT_EQ(s.client_height, 323);

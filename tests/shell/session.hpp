@@ -9,6 +9,7 @@
 
 #include "graphics/api/d3dx8_math.hpp"
 #include "graphics/api/headless/headless_device.hpp"
+#include "graphics/number_reader.hpp"
 #include "shell/headless_game.hpp"
 
 namespace session {
@@ -38,6 +39,21 @@ inline std::vector<std::string> slice(const std::vector<std::string>& log, std::
 
 inline std::size_t index_of(const std::vector<std::string>& log, std::string_view entry) {
     return static_cast<std::size_t>(std::find(log.begin(), log.end(), entry) - log.begin());
+}
+
+// The values of a cube file's text, in order, and a text of values again.
+inline std::vector<std::string> values_of(const std::string& text) {
+    std::vector<std::string> values;
+    geometry_data::number_reader reader(text);
+    geometry_data::number_reader::token t{};
+    while (reader.next(t)) values.emplace_back(t.text);
+    return values;
+}
+
+inline std::string joined(const std::vector<std::string>& values, const char* separator) {
+    std::string text;
+    for (const auto& v : values) text += v + separator;
+    return text;
 }
 
 inline std::string matrix(const d3d::D3DMATRIX& m) { return d3d::headless::recorder::format_matrix(m); }

@@ -6,27 +6,12 @@
 
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
-#include "graphics/number_reader.hpp"
 #include "model/flash_rotate.hpp"
 #include "session.hpp"
 
 namespace {
 
 using namespace session;
-
-std::vector<std::string> values_of(const std::string& text) {
-    std::vector<std::string> values;
-    geometry_data::number_reader reader(text);
-    geometry_data::number_reader::token t{};
-    while (reader.next(t)) values.emplace_back(t.text);
-    return values;
-}
-
-std::string joined(const std::vector<std::string>& values, const char* separator) {
-    std::string text;
-    for (const auto& v : values) text += v + separator;
-    return text;
-}
 
 struct failure_case {
     const char* name;

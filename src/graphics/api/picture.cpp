@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "graphics/api/device_state.hpp"
@@ -31,17 +31,11 @@ uint32_t u32(const unsigned char* p) {
 // Reads the BMP file and information headers and rejects what SDL should
 // never be handed: a file that is not a BMP, a size of no or absurdly many
 // pixels, pixel data shorter than the header promises. Decoding is SDL's.
-void check_bmp_header(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (!fs::exists(status)) fail(D3DERR_NOTFOUND, path, "no such file");
-    if (fs::is_directory(status)) fail(D3DERR_NOTFOUND, path, "is a folder, not a picture");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(D3DERR_NOTFOUND, path, std::string("cannot be opened: ") + std::strerror(errno));
+// Leaves the stream where it found it.
+void check_bmp_header(SDL_RWops* rw, const std::string& path) {
+    const Sint64 start = SDL_RWtell(rw);
     unsigned char h[54] = {};
-    in.read(reinterpret_cast<char*>(h), sizeof h);
-    const std::streamsize got = in.gcount();
+    const std::size_t got = SDL_RWread(rw, h, 1, sizeof h);
     if (got == 0) fail(D3DXERR_INVALIDDATA, path, "is empty");
     if (got < 2 || h[0] != 'B' || h[1] != 'M')
         fail(D3DXERR_INVALIDDATA, path, "not a BMP picture (no \"BM\" signature)");
@@ -77,12 +71,23 @@ void check_bmp_header(const std::string& path) {
     if (compression == bi_rgb || compression == bi_bitfields) {
         const uint64_t row = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
         const uint64_t needed = u32(h + 10) + row * static_cast<uint64_t>(height);
-        const uint64_t actual = fs::file_size(path, ec);
-        if (!ec && actual < needed)
+        const Sint64 actual = SDL_RWsize(rw);
+        if (actual >= 0 && static_cast<uint64_t>(actual) < needed)
             fail(D3DXERR_INVALIDDATA, path,
                  "truncated (the pixels need " + std::to_string(needed) + " bytes, the file has " +
                      std::to_string(actual) + ")");
+    } else {
+        // Run-length data codes at most 255 pixels in each two bytes; a
+        // header claiming more pixels than that describes no real picture
+        // and would only make the decoder fill an enormous surface.
+        const Sint64 actual = SDL_RWsize(rw);
+        const uint64_t data = actual > u32(h + 10) ? static_cast<uint64_t>(actual) - u32(h + 10) : 0;
+        if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > data / 2 * 255)
+            fail(D3DXERR_INVALIDDATA, path,
+                 "corrupt BMP header (size " + size + ", more than " + std::to_string(data) +
+                     " bytes of run-length data can hold)");
     }
+    if (SDL_RWseek(rw, start, RW_SEEK_SET) < 0) fail(D3DXERR_INVALIDDATA, path, "cannot be read again");
 }
 
 // The texture format the loaded surface's own layout stands for.
@@ -182,14 +187,27 @@ uint32_t texture_levels(int32_t mip_levels, uint32_t width, uint32_t height) {
     return static_cast<uint32_t>(mip_levels) < full ? static_cast<uint32_t>(mip_levels) : full;
 }
 
-picture load_picture(const std::string& path, const picture_request& request) {
+namespace {
+
+// The request's checks, made before the file is looked at.
+scaling checked_scaling(const picture_request& request) {
     const scaling how = scaling_for(request.filter);
     if (request.format != D3DFMT_UNKNOWN && sdl_format(request.format) == SDL_PIXELFORMAT_UNKNOWN)
         raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: format " + std::to_string(request.format) +
                                       " is not a texture format of this device");
-    check_bmp_header(path);
+    return how;
+}
 
-    surface_ptr loaded(SDL_LoadBMP_RW(SDL_RWFromFile(path.c_str(), "rb"), 1));
+struct rw_closer {
+    void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+};
+using rw_ptr = std::unique_ptr<SDL_RWops, rw_closer>;
+
+// Both entries end here: the picture read from the stream (closed after).
+picture load_from(rw_ptr rw, const std::string& path, const picture_request& request, scaling how) {
+    check_bmp_header(rw.get(), path);
+
+    surface_ptr loaded(SDL_LoadBMP_RW(rw.release(), 1));
     if (!loaded) fail(D3DXERR_INVALIDDATA, path, std::string("cannot be read: ") + SDL_GetError());
 
     uint32_t format = request.format;
@@ -235,6 +253,43 @@ picture load_picture(const std::string& path, const picture_request& request) {
                     static_cast<const uint8_t*>(final_surface->pixels) + static_cast<size_t>(y) * final_surface->pitch,
                     row_bytes);
     return result;
+}
+
+}  // namespace
+
+picture load_picture(const std::string& path, const picture_request& request) {
+    const scaling how = checked_scaling(request);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) fail(D3DERR_NOTFOUND, path, "no such file");
+    if (fs::is_directory(status)) fail(D3DERR_NOTFOUND, path, "is a folder, not a picture");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) fail(D3DERR_NOTFOUND, path, std::string("cannot be opened: ") + std::strerror(errno));
+    rw_ptr rw(SDL_RWFromFP(file, SDL_TRUE));
+    if (!rw) {
+        std::fclose(file);
+        fail(D3DERR_NOTFOUND, path, std::string("cannot be opened: ") + SDL_GetError());
+    }
+    // A file that opens but whose reading fails says so, not that it is
+    // empty.
+    errno = 0;
+    const int first = std::fgetc(file);
+    if (first == EOF && std::ferror(file))
+        fail(D3DERR_NOTFOUND, path, std::string("cannot be read: ") + (errno ? std::strerror(errno) : "read error"));
+    std::rewind(file);
+    return load_from(std::move(rw), path, request, how);
+}
+
+picture load_picture_from_memory(const void* data, std::size_t size, const std::string& name,
+                                 const picture_request& request) {
+    const scaling how = checked_scaling(request);
+    // SDL takes no empty block of memory, nor one of 2 GiB or more.
+    if (size == 0) fail(D3DXERR_INVALIDDATA, name, "is empty");
+    if (size > static_cast<std::size_t>(INT32_MAX)) fail(D3DXERR_INVALIDDATA, name, "is too large");
+    rw_ptr rw(SDL_RWFromConstMem(data, static_cast<int>(size)));
+    if (!rw) fail(D3DXERR_INVALIDDATA, name, std::string("cannot be read: ") + SDL_GetError());
+    return load_from(std::move(rw), name, request, how);
 }
 
 }  // namespace d3d

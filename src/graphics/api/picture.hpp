@@ -3,6 +3,7 @@
 // BMP files only, read, converted and stretched by SDL.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,6 +47,11 @@ struct picture_request {
 // readable BMP (truncated, corrupt, absurd size) raises D3DXERR_INVALIDDATA;
 // an impossible request raises D3DERR_INVALIDCALL. The text names the file.
 picture load_picture(const std::string& path, const picture_request& request);
+
+// The same from the bytes of a picture file in memory; `name` stands for the
+// file in the error texts.
+picture load_picture_from_memory(const void* data, std::size_t size, const std::string& name,
+                                 const picture_request& request);
 
 // Mip levels a texture of this size gets when asked for mip_levels
 // (D3DX_DEFAULT or 0: the full chain down to 1x1).

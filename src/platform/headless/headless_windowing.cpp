@@ -75,16 +75,16 @@ headless_windowing::headless_windowing() {
     if (!ec) app_path_ = exe.parent_path();
 }
 
-int headless_windowing::run(const window_spec& spec, const window_events& events) {
-    spec_ = spec;
+int headless_windowing::run(const window_style& style, const window_events& events) {
+    style_ = style;
     events_ = events;
     window_exists_ = true;
     shown_ = false;
     covered_ = false;
     now_ms_ = 0;
     exit_status_.reset();
-    log_.push_back("create_window " + spec.caption + " " + std::to_string(spec.client_width) + "x" +
-                   std::to_string(spec.client_height));
+    log_.push_back("create_window " + style.caption + " " + std::to_string(style.client_width) + "x" +
+                   std::to_string(style.client_height));
     const int status = run_load(events);
     window_exists_ = false;  // the window object goes with run()
     exit_status_ = status;
@@ -194,7 +194,7 @@ bool headless_windowing::pump_once() {
         if (front.kind == item_kind::advance) {
             // One boundary at a time; what is left of the advance stays at
             // the front for whichever pump comes next, nested or not.
-            const int64_t interval = spec_.timer1_interval_ms;
+            const int64_t interval = style_.timer1_interval_ms;
             const int64_t boundary = interval > 0 ? (now_ms_ / interval + 1) * interval : INT64_MAX;
             if (front.ms >= boundary - now_ms_) {
                 front.ms -= boundary - now_ms_;

@@ -36,7 +36,7 @@
 //                     hw::key_down(platform::key_escape)});
 //         }
 //     });
-//     int status = w.run(spec, events);  // end_process's status (1 after an unhandled error)
+//     int status = w.run(style, events);  // end_process's status (1 after an unhandled error)
 //     w.message_boxes(), w.report_lines(), w.cursor_calls(), w.log(), w.now_ms() ...
 #pragma once
 
@@ -107,7 +107,7 @@ public:
     headless_windowing();
 
     // The windowing layer.
-    int run(const window_spec& spec, const window_events& events) override;
+    int run(const window_style& style, const window_events& events) override;
     void show_window() override;
     void unload_window() override;
     uint32_t window_handle() const override;
@@ -170,7 +170,7 @@ private:
     void deliver_mouse(const std::function<void(int16_t, int16_t, float, float)>& handler, const item& it);
     void deliver_tick();
 
-    window_spec spec_;
+    window_style style_;
     window_events events_;
     std::deque<item> script_;
     std::function<void(int64_t)> on_pump_;

@@ -49,10 +49,10 @@ sdl_windowing::~sdl_windowing() {
     if (sdl_started_) SDL_Quit();
 }
 
-int sdl_windowing::run(const window_spec& spec, const window_events& events) {
-    spec_ = spec;
+int sdl_windowing::run(const window_style& style, const window_events& events) {
+    style_ = style;
     events_ = events;
-    report_title_ = spec.caption;
+    report_title_ = style.caption;
     try {
         // A window that cannot be made is reported like any unhandled error.
         deliver([this] { open_window(); });
@@ -72,8 +72,8 @@ void sdl_windowing::open_window() {
         sdl_started_ = true;
     }
     SDL_EventState(SDL_TEXTINPUT, SDL_DISABLE);
-    window_ = SDL_CreateWindow(spec_.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               spec_.client_width, spec_.client_height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    window_ = SDL_CreateWindow(style_.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               style_.client_width, style_.client_height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window_) sdl_failure("cannot create the main window");
     set_icon(window_);
     covered_ = false;
@@ -81,7 +81,7 @@ void sdl_windowing::open_window() {
     tick_pending_ = false;
     mods_ = static_cast<uint16_t>(SDL_GetModState());
     timer_start_ms_ = SDL_GetTicks64();
-    next_tick_ms_ = timer_start_ms_ + static_cast<uint64_t>(spec_.timer1_interval_ms);
+    next_tick_ms_ = timer_start_ms_ + static_cast<uint64_t>(style_.timer1_interval_ms);
 }
 
 void sdl_windowing::show_window() {
@@ -176,7 +176,7 @@ void sdl_windowing::collect() {
         while (at != batch.end() && static_cast<int32_t>(at->event.common.timestamp - due) <= 0) ++at;
         batch.insert(at, pending{true, {}, 0, 0});
         tick_pending_ = true;
-        const auto interval = static_cast<uint64_t>(spec_.timer1_interval_ms);
+        const auto interval = static_cast<uint64_t>(style_.timer1_interval_ms);
         next_tick_ms_ = timer_start_ms_ + ((now - timer_start_ms_) / interval + 1) * interval;
     }
     for (pending& p : batch) {

@@ -39,7 +39,7 @@ public:
     sdl_windowing(const sdl_windowing&) = delete;
     sdl_windowing& operator=(const sdl_windowing&) = delete;
 
-    int run(const window_spec& spec, const window_events& events) override;
+    int run(const window_style& style, const window_events& events) override;
     void show_window() override;
     void unload_window() override;
     // The SDL window id of the main window (0 once it is gone).
@@ -74,7 +74,7 @@ private:
     bool idle() const;
     void dispatch(const pending& p);
 
-    window_spec spec_;
+    window_style style_;
     window_events events_;
     bool sdl_started_ = false;
     SDL_Window* window_ = nullptr;

@@ -1,0 +1,15 @@
+// libFuzzer target for the picture loader: the checks of picture_checks.hpp
+// on every input, stopping at the first finding.
+#include <cstdio>
+#include <cstdlib>
+
+#include "picture_checks.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string finding = fuzz_checks::picture::finding_for(data, size);
+    if (!finding.empty()) {
+        std::fprintf(stderr, "finding: %s\n", finding.c_str());
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,220 @@
+// Every class of bad input the game's files can bring, on the headless game:
+// the set-up fails, no frame is drawn, standard error gets one line naming
+// the file and the cause, and the status is non-zero. docs/bad-input.md
+// lists the same classes with what the player sees.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "session.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using session::joined;
+using session::values_of;
+
+// cube.dat with value `index` (0-based) replaced by `text`.
+std::function<void(const shell::scene_dir&)> cube_value(std::size_t index, std::string text) {
+    return [=](const shell::scene_dir& data) {
+        auto values = values_of(data.read("cube.dat"));
+        values.at(index) = text;
+        data.write("cube.dat", joined(values, "\n"));
+    };
+}
+
+std::function<void(const shell::scene_dir&)> cube_values_kept(std::size_t count) {
+    return [=](const shell::scene_dir& data) {
+        auto values = values_of(data.read("cube.dat"));
+        values.resize(count);
+        data.write("cube.dat", joined(values, "\n"));
+    };
+}
+
+// Replaces a file with a symbolic link to `target`.
+std::function<void(const shell::scene_dir&)> link(std::string file, fs::path target) {
+    return [=](const shell::scene_dir& data) {
+        data.remove(file);
+        fs::create_symlink(target, data.path() / file);
+    };
+}
+
+std::function<void(const shell::scene_dir&)> folder_for(std::string file) {
+    return [=](const shell::scene_dir& data) {
+        data.remove(file);
+        fs::create_directory(data.path() / file);
+    };
+}
+
+void put_u32(std::string& bytes, std::size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<char>(value >> (8 * i));
+}
+
+// Changes a picture's bytes in place.
+std::function<void(const shell::scene_dir&)> picture_bytes(std::string file, std::function<void(std::string&)> change) {
+    return [=](const shell::scene_dir& data) {
+        std::string bytes = data.read(file);
+        change(bytes);
+        data.write(file, bytes);
+    };
+}
+
+struct bad_input {
+    const char* name;
+    std::function<void(const shell::scene_dir&)> arrange;
+    std::vector<std::string> says;  // each found in the line on standard error
+};
+
+[[maybe_unused]] void PrintTo(const bad_input& c, std::ostream* os) { *os << c.name; }
+
+// Colours are the fourth value of each record: value 4r + 3.
+const bad_input cases[] = {
+    {"CubeDatMissing", [](const shell::scene_dir& d) { d.remove("cube.dat"); },
+     {"cube.dat: cannot open: No such file or directory"}},
+    {"CubeDatEmpty", [](const shell::scene_dir& d) { d.write("cube.dat", ""); },
+     {"cube.dat: ends after 0 of the 3888 values, before record 1 (cubie 0, vertex 0), field x"}},
+    {"CubeDatOnlySeparators", [](const shell::scene_dir& d) { d.write("cube.dat", " \r\n\t\n "); },
+     {"cube.dat: ends after 0 of the 3888 values"}},
+    {"CubeDatShort", cube_values_kept(2000), {"cube.dat: ends after 2000 of the 3888 values, before record 501"}},
+    {"CubeDatNotANumber", cube_value(40, "1.2.3"),
+     {"cube.dat: line 41, record 11 (cubie 0, vertex 10), field x: \"1.2.3\" is not a number"}},
+    {"CubeDatMissingValueBetweenCommas",
+     [](const shell::scene_dir& d) { d.write("cube.dat", "1,2,,3\n" + d.read("cube.dat")); },
+     {"line 1, record 1 (cubie 0, vertex 0), field z: \"\" is not a number"}},
+    {"CubeDatCoordinateOverflows", cube_value(1, "3.5e38"),
+     {"record 1 (cubie 0, vertex 0), field y: \"3.5e38\" does not fit a 32-bit float"}},
+    {"CubeDatCoordinateOverflowsAnyType", cube_value(2, "-1e999999"), {"field z: \"-1e999999\" does not fit"}},
+    {"CubeDatCoordinateInfinite", cube_value(4, "inf"), {"record 2 (cubie 0, vertex 1), field x: \"inf\" is not a number"}},
+    {"CubeDatCoordinateNaN", cube_value(5, "NaN"), {"field y: \"NaN\" is not a number"}},
+    {"CubeDatColourTooLarge", cube_value(4 * 500 + 3, "2147483648"),
+     {"record 501 (cubie 13, vertex 32), field colour: \"2147483648\" lies outside the signed 32-bit range"}},
+    {"CubeDatColourTooSmall", cube_value(3, "-2147483649"), {"\"-2147483649\" lies outside the signed 32-bit range"}},
+    {"CubeDatColourNotANumber", cube_value(3, "0xFF00FF00"), {"field colour: \"0xFF00FF00\" is not a number"}},
+    {"CubeDatValueTooLong", cube_value(0, std::string(5000, '1')),
+     {"field x: \"111111111111111111111111...\" is not a number (longer than 1024 characters)"}},
+    {"CubeDatFolder", folder_for("cube.dat"), {"cube.dat: cannot read: Is a directory"}},
+    // Opens, but every read fails (address 0 of the process is never mapped):
+    // unreadable even for root.
+    {"CubeDatUnreadable", link("cube.dat", "/proc/self/mem"), {"cube.dat: cannot read: Input/output error"}},
+    {"CubeDatLinkLoop", link("cube.dat", "cube.dat"), {"cube.dat: cannot open: Too many levels of symbolic links"}},
+    {"CubeDatLinkDangling", link("cube.dat", "nowhere.dat"), {"cube.dat: cannot open: No such file or directory"}},
+
+    {"FrameMissing", [](const shell::scene_dir& d) { d.remove("textures/frame.bmp"); },
+     {"textures/frame.bmp\": no such file"}},
+    {"CubiePictureMissing", [](const shell::scene_dir& d) { d.remove("textures/wtbk4.bmp"); },
+     {"textures/wtbk4.bmp\": no such file"}},
+    {"FrameTruncated", picture_bytes("textures/frame.bmp", [](std::string& b) { b.resize(b.size() / 2); }),
+     {"frame.bmp\": truncated (the pixels need"}},
+    {"CubiePictureTruncatedInItsHeader", picture_bytes("textures/wtbk2.bmp", [](std::string& b) { b.resize(30); }),
+     {"wtbk2.bmp\": truncated BMP header"}},
+    {"FrameEmpty", [](const shell::scene_dir& d) { d.write("textures/frame.bmp", ""); }, {"frame.bmp\": is empty"}},
+    {"FrameHeaderCorrupt", picture_bytes("textures/frame.bmp", [](std::string& b) { put_u32(b, 14, 7); }),
+     {"frame.bmp\": corrupt BMP header (header size 7)"}},
+    {"CubiePictureDepthCorrupt",
+     picture_bytes("textures/wtbk1.bmp", [](std::string& b) { b.at(28) = 13; }),
+     {"wtbk1.bmp\": corrupt BMP header (13 bits a pixel)"}},
+    {"FrameIsAPng",
+     [](const shell::scene_dir& d) { d.write("textures/frame.bmp", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)); },
+     {"frame.bmp\": not a BMP picture (no \"BM\" signature)"}},
+    {"CubiePictureCompressedAsJpeg", picture_bytes("textures/wtbk0.bmp", [](std::string& b) { put_u32(b, 30, 4); }),
+     {"wtbk0.bmp\": corrupt BMP header (compression 4)"}},
+    {"FrameEnormousWidth", picture_bytes("textures/frame.bmp", [](std::string& b) { put_u32(b, 18, 100000); }),
+     {"frame.bmp\": corrupt BMP header (size 100000x768, more than 16384 pixels a side)"}},
+    {"FrameEnormousButAllowedSides",
+     picture_bytes("textures/frame.bmp",
+                   [](std::string& b) {
+                       put_u32(b, 18, 16384);
+                       put_u32(b, 22, 16384);
+                   }),
+     {"frame.bmp\": truncated (the pixels need"}},
+    // 13312x16264 in 136 bytes of run-length data.
+    {"FrameRunLengthEnormous",
+     [](const shell::scene_dir& d) {
+         std::ifstream in(fs::path(ZARVO_SOURCE_DIR) / "fuzz/regressions/picture/rle8-enormous-size-out-of-memory.bmp",
+                          std::ios::binary);
+         d.write("textures/frame.bmp", std::string(std::istreambuf_iterator<char>(in), {}));
+     },
+     {"frame.bmp\": corrupt BMP header (size 13312x16264, more than 18 bytes of run-length data can hold)"}},
+    {"FrameFolder", folder_for("textures/frame.bmp"), {"frame.bmp\": is a folder, not a picture"}},
+    {"FrameUnreadable", link("textures/frame.bmp", "/proc/self/mem"),
+     {"frame.bmp\": cannot be read: Input/output error"}},
+};
+
+class BadInput : public ::testing::TestWithParam<bad_input> {};
+
+TEST_P(BadInput, EndsTheGameWithOneLineNamingTheCauseAndAFailingStatus) {
+    const bad_input& c = GetParam();
+    shell::scene_dir data(ZARVO_DATA_DIR);
+    c.arrange(data);
+    shell::headless_game game(data.path());
+
+    const int status = game.run();
+
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(game.frames(), 0);
+    const std::string& err = game.error_output();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind("zarvo: cannot start: ", 0), 0u) << err;
+    for (const auto& s : c.says) EXPECT_NE(err.find(s), std::string::npos) << "\"" << s << "\" in " << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadInput, ::testing::ValuesIn(cases),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Bytes this process has read through system calls so far.
+uint64_t bytes_read_so_far() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
+
+// A cube.dat far larger than its values: 64 GiB, sparse, so it costs the
+// disk nothing. Only the blocks the 3,888 values need are read.
+class HugeCubeDat : public ::testing::Test {
+protected:
+    static constexpr uintmax_t huge = uintmax_t{64} << 30;
+    static constexpr uint64_t reading_allowance = uint64_t{64} << 20;  // the pictures and some blocks
+
+    shell::scene_dir data{ZARVO_DATA_DIR};
+
+    void grow_cube_dat() const { fs::resize_file(data.path() / "cube.dat", huge); }
+};
+
+TEST_F(HugeCubeDat, ValidValuesThenAnythingPlaysAndReadsOnlyTheStart) {
+    grow_cube_dat();  // the values, then zero bytes to 64 GiB
+    shell::headless_game game(data.path());
+    const uint64_t before = bytes_read_so_far();
+
+    EXPECT_EQ(game.run_frames(2), 0) << game.error_output();
+
+    EXPECT_EQ(game.frames(), 2);
+    EXPECT_EQ(game.error_output(), "");
+    EXPECT_LT(bytes_read_so_far() - before, reading_allowance);
+}
+
+TEST_F(HugeCubeDat, OneEndlessValueFailsAfterReadingOnlyTheStart) {
+    data.write("cube.dat", "");
+    grow_cube_dat();  // 64 GiB of zero bytes, all one value
+    shell::headless_game game(data.path());
+    const uint64_t before = bytes_read_so_far();
+
+    EXPECT_NE(game.run(), 0);
+
+    EXPECT_NE(game.error_output().find("field x: \"????????????????????????...\" is not a number (longer than 1024"),
+              std::string::npos)
+        << game.error_output();
+    EXPECT_LT(bytes_read_so_far() - before, reading_allowance);
+}
+
+}  // namespace
