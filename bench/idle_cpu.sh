@@ -6,23 +6,10 @@
 set -euo pipefail
 zarvo=$1
 seconds=${2:-3}
-if [ -z "${DISPLAY:-}" ]; then
-  echo "idle_cpu.sh: DISPLAY is not set; run under scripts/with-display.sh" >&2
-  exit 1
-fi
 # shellcheck source=../tests/e2e/x_windows.sh
 source "$(dirname "$0")/../tests/e2e/x_windows.sh"
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/zarvo-idle.XXXXXX")
-pid=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+need_display idle_cpu.sh
+scratch_folder zarvo-idle
 fail() {
   echo "idle_cpu.sh: $*" >&2
   cat "$work/err" >&2 || true
