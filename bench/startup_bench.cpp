@@ -2,7 +2,7 @@
 // the peak resident memory, of the game against a floor program that only
 // opens the same window and device and presents one cleared frame.
 //
-//   bench_startup [--runs N]        N runs of each (20), alternating
+//   bench_startup [--runs N]        N runs of each (30), alternating
 //   bench_startup --child game FD   one run of the game: the help box closed
 //                                   at once, the first Present's time written
 //                                   to FD, then some frames with a quarter
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
         if (kind == "floor") return child_floor(fd);
         return 2;
     }
-    int runs = 20;
+    int runs = 30;
     if (argc == 3 && std::string(argv[1]) == "--runs") runs = std::atoi(argv[2]);
     else if (argc != 1) {
         std::cerr << "usage: bench_startup [--runs N]" << std::endl;
@@ -183,8 +183,14 @@ int main(int argc, char** argv) {
     std::printf("start-up: %d runs of each, alternating\n", runs);
     std::printf("  game  to first frame median %.1f ms (min %.1f)\n", gs, *std::min_element(game_ms.begin(), game_ms.end()));
     std::printf("  floor to first frame median %.1f ms (min %.1f)\n", fs, *std::min_element(floor_ms.begin(), floor_ms.end()));
-    std::printf("  game - floor %+.1f ms, ratio %.3f (goal <= floor + 30 ms: %s)\n", gs - fs, gs / fs,
-                gs <= fs + 30 ? "met" : "NOT met");
+    // Each pair ran back to back, so its difference carries less of the
+    // machine's drift than the difference of the two medians.
+    std::vector<double> pair_ms;
+    for (size_t i = 0; i < game_ms.size(); ++i) pair_ms.push_back(game_ms[i] - floor_ms[i]);
+    const double pair = bench::median(pair_ms);
+    std::printf("  game - floor %+.1f ms (median of the pairs' differences %+.1f ms), ratio %.3f "
+                "(goal <= floor + 30 ms: %s)\n",
+                gs - fs, pair, gs / fs, pair <= 30 ? "met" : "NOT met");
     std::printf("peak resident memory: game median %.1f MB, floor median %.1f MB\n", gm, fm);
     std::printf("  game - floor %+.1f MB, ratio %.3f (goal <= floor + 10 MB: %s)\n", gm - fm, gm / fm,
                 gm <= fm + 10 ? "met" : "NOT met");
