@@ -52,11 +52,7 @@ start_playing() {
   xdotool windowactivate --sync "$box" key --clearmodifiers Return
   wait_gone "$box"
   main=$(wait_window Zarvo)
-  for _ in $(seq 1 200); do
-    [ "$(size_of "$main")" = "1024x768" ] && break
-    sleep 0.05
-  done
-  [ "$(size_of "$main")" = "1024x768" ] || fail "the game does not cover the screen: $(size_of "$main")"
+  wait_covers_screen "$main"
   xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN || fail "the main window is not full screen"
   # Keep the pointer still from here on: moves choose the slice.
   wait_scene 0 0 "$work/scene.ppm"
@@ -77,10 +73,8 @@ wait_scene() {  # azimuth steps, elevation steps, file: waits until a screenshot
 }
 
 quit_with_escape() {
-  xdotool key --clearmodifiers Escape
-  local status=0
-  wait "$pid" || status=$?
-  pid=""
+  local status
+  escape_and_wait
   [ "$status" = 0 ] || fail "exit status $status after Esc, expected 0"
   [ ! -s "$work/err" ] || fail "the game wrote to standard error"
 }

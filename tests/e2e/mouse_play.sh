@@ -71,10 +71,8 @@ start_game() {
 }
 
 end_game() {
-  xdotool key --clearmodifiers Escape
-  local status=0
-  wait "$pid" || status=$?
-  pid=""
+  local status
+  escape_and_wait
   [ "$status" = 0 ] || fail "the game ended with status $status"
 }
 

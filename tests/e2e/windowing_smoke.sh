@@ -133,11 +133,7 @@ case "$case_name" in
     start fullscreen
     wait_ready
     main=$(wait_window Zarvo)
-    for _ in $(seq 1 400); do
-      [ "$(size_of "$main")" = "1024x768" ] && break
-      sleep 0.05
-    done
-    [ "$(size_of "$main")" = "1024x768" ] || fail "the window did not cover the screen: $(size_of "$main")"
+    wait_covers_screen "$main"
     xdotool windowactivate --sync "$main"
     n=$(lines); xdotool mousemove 512 384; wait_line "move 0 0 7680 5760" "$n"
     n=$(lines); xdotool mousemove 1023 767; wait_line "move 0 0 15345 11505" "$n"

@@ -27,6 +27,24 @@ wait_window() {
 height_of() { xwininfo -id "$1" | awk '/Height:/ { print $2 }'; }
 size_of() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
 
+# Waits until window $1 covers the 1024x768 screen; fails if it never does.
+wait_covers_screen() {
+  for _ in $(seq 1 400); do
+    [ "$(size_of "$1")" = "1024x768" ] && return 0
+    sleep 0.05
+  done
+  fail "the window does not cover the screen: $(size_of "$1")"
+}
+
+# Presses Esc and waits for the program in $pid; answers its exit status
+# in $status.
+escape_and_wait() {
+  xdotool key --clearmodifiers Escape
+  status=0
+  wait "$pid" || status=$?
+  pid=""
+}
+
 # Stops at once, saying so, when there is no display to play on.
 need_display() {  # script name
   if [ -z "${DISPLAY:-}" ]; then
