@@ -396,6 +396,75 @@ TEST_F(gl_device, keyed_texels_of_a_frame_picture_let_the_scene_through) {
     EXPECT_TRUE(close_to(at(t, 5, 5), quantised(128, 128, 128)));
 }
 
+// A quad over a texture with transparent and opaque parts is drawn in
+// parts, copied or skipped where its texels allow; culling on (with the
+// quad facing the eye) draws it whole. Both must leave the same colour and
+// depth, frame after frame and after the quad's vertices change.
+TEST_F(gl_device, a_keyed_quad_leaves_what_drawing_it_whole_leaves) {
+    make_device();
+    // Opaque grey with a transparent window, a half-transparent band and a
+    // single transparent texel, at the target's own size.
+    auto frame = texture_of(
+        "frame.bmp", W, H,
+        [](int x, int y) {
+            if (x >= 100 && x < 700 && y >= 40 && y < 600) return 0x00000000u;
+            if (y >= 700 && y < 720) return 0x80FFFF00u;
+            if (x == 900 && y == 300) return 0x00FFFFFFu;
+            return 0xFF808080u;
+        },
+        SDL_PIXELFORMAT_ARGB8888, D3DX_DEFAULT, D3DX_DEFAULT, D3DFMT_UNKNOWN);
+    ASSERT_EQ(frame->format(), D3DFMT_A8R8G8B8);
+    // The scene beneath: colours and depths that vary over the screen.
+    auto scene = buffer_of(std::vector<screen_vertex>{{0, 0, 0.2f, 1, 0xFFFF0000, 0, 0, 0},
+                                                      {0, H, 0.9f, 1, 0xFF00FF00, 0, 0, 0},
+                                                      {W, 0, 0.4f, 1, 0xFF0000FF, 0, 0, 0},
+                                                      {W, H, 0.6f, 1, 0xFFFFFFFF, 0, 0, 0}});
+    auto overlay = screen_quad(0, 0, W, H);
+    struct drawn {
+        std::vector<uint16_t> colour, depth;
+    };
+    const auto frame_with = [&](uint32_t cull, bool depth_test) {
+        dev->SetRenderState(D3DRS_ZENABLE, depth_test ? D3DZB_TRUE : D3DZB_FALSE);
+        dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        dev->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        dev->Clear(0, nullptr, 3, 0xFF203040, 1.0f, 0);
+        dev->SetTexture(0, nullptr);
+        draw(scene, 452, D3DPT_TRIANGLESTRIP, 2);
+        dev->SetRenderState(D3DRS_CULLMODE, cull);
+        dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        dev->SetRenderState(D3DRS_ALPHABLENDENABLE, static_cast<uint32_t>(-1));
+        dev->SetTexture(0, frame);
+        draw(overlay, 452, D3DPT_TRIANGLESTRIP, 2);
+        dev->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+        return drawn{target(), gl::read_depth(*dev)};
+    };
+    const auto same = [&](const char* what, rgb border) {
+        for (const bool depth_test : {true, false}) {
+            SCOPED_TRACE(std::string(what) + (depth_test ? ", depth tested" : ", no depth test"));
+            const drawn whole = frame_with(D3DCULL_CW, depth_test);
+            for (int f = 0; f < 2; ++f) {
+                const drawn parts = frame_with(D3DCULL_NONE, depth_test);
+                EXPECT_TRUE(parts.colour == whole.colour);
+                EXPECT_TRUE(parts.depth == whole.depth);
+            }
+            // The quad showed: the frame's grey, the scene through the window.
+            EXPECT_TRUE(close_to(at(whole.colour, 20, 20), border));
+            EXPECT_NE(at(whole.colour, 400, 300), at(whole.colour, 20, 20));
+            // At depth 0 the quad leaves depth 0 wherever it lies, seen or not.
+            EXPECT_EQ(whole.depth[300 * W + 400] == 0, depth_test);
+            EXPECT_EQ(whole.depth[20 * W + 20] == 0, depth_test);
+        }
+    };
+    same("white", quantised(128, 128, 128));
+    // Tinted: the copy of its opaque parts must follow the new vertices.
+    D3DVertexBuffer8SetData(*overlay, 16, 4, 0, std::vector<uint32_t>{0x00FF8040}.data());
+    D3DVertexBuffer8SetData(*overlay, 48, 4, 0, std::vector<uint32_t>{0x00FF8040}.data());
+    D3DVertexBuffer8SetData(*overlay, 80, 4, 0, std::vector<uint32_t>{0x00FF8040}.data());
+    D3DVertexBuffer8SetData(*overlay, 112, 4, 0, std::vector<uint32_t>{0x00FF8040}.data());
+    same("tinted", quantised(128, 64, 32));
+}
+
 TEST_F(gl_device, a_larger_picture_at_128_is_scaled_with_the_filter_asked) {
     make_device();
     const auto stripes = [](int x, int) { return x % 2 ? 0xFFFFFFFFu : 0xFF000000u; };

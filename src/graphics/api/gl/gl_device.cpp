@@ -1,11 +1,13 @@
 #include "graphics/api/gl/gl_device.hpp"
 
 #include <array>
+#include <cstring>
 #include <optional>
 
 #include "graphics/api/d3dx8_math.hpp"
 #include "graphics/api/device_state.hpp"
 #include "graphics/api/gl/gl_context.hpp"
+#include "graphics/api/gl/keyed_quad.hpp"
 #include "graphics/api/picture.hpp"
 #include "graphics/api/result.hpp"
 #include "platform/windowing.hpp"
@@ -99,6 +101,22 @@ GLenum primitive_mode(uint32_t type) {
     }
 }
 
+// Tells the device's objects apart for as long as the process runs, where
+// an address could be taken again by a later object.
+uint64_t next_serial() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
+// A fragment alpha of 1 turns the factors that read it into constants.
+uint32_t with_opaque_source(uint32_t d3d_blend) {
+    switch (d3d_blend) {
+        case D3DBLEND_SRCALPHA: return D3DBLEND_ONE;
+        case D3DBLEND_INVSRCALPHA: return D3DBLEND_ZERO;
+        default: return d3d_blend;
+    }
+}
+
 class gl_buffer final : public IDirect3DVertexBuffer8 {
 public:
     gl_buffer(std::shared_ptr<context> ctx, uint32_t length, uint32_t fvf)
@@ -107,6 +125,7 @@ public:
         glGenBuffers(1, &name_);
         glBindBuffer(GL_ARRAY_BUFFER, name_);
         glBufferData(GL_ARRAY_BUFFER, length, zeros.data(), GL_STATIC_DRAW);
+        if (fvf == fvf_screen) shadow_ = zeros;
     }
     ~gl_buffer() override {
         if (!ctx_->make_current_quietly()) return;
@@ -123,9 +142,16 @@ public:
         glBindBuffer(GL_ARRAY_BUFFER, name_);
         glBufferSubData(GL_ARRAY_BUFFER, offset, count, source);
         check_errors("Upload");
+        if (!shadow_.empty()) std::memcpy(shadow_.data() + offset, source, count);
+        ++version_;
     }
 
     const context* home() const { return ctx_.get(); }
+    // Screen-vertex buffers keep a copy of their bytes, for the device to
+    // judge the quads drawn from them; other buffers keep none.
+    const std::vector<uint8_t>& shadow() const { return shadow_; }
+    uint64_t serial() const { return serial_; }
+    uint64_t version() const { return version_; }
 
     // The vertex array reading this buffer as the format at the stride,
     // made on first use; it is left bound.
@@ -160,12 +186,15 @@ private:
     GLuint name_ = 0;
     uint32_t length_, fvf_;
     std::vector<layout> layouts_;
+    std::vector<uint8_t> shadow_;
+    uint64_t serial_ = next_serial(), version_ = 0;
 };
 
 class gl_texture final : public IDirect3DTexture8 {
 public:
     gl_texture(std::shared_ptr<context> ctx, const picture& pic, uint32_t levels)
-        : ctx_(std::move(ctx)), width_(pic.width), height_(pic.height), format_(pic.format), levels_(levels) {
+        : ctx_(std::move(ctx)), width_(pic.width), height_(pic.height), format_(pic.format), levels_(levels),
+          alpha_(pic) {
         GLenum internal = GL_RGBA8, layout = GL_BGRA, type = GL_UNSIGNED_INT_8_8_8_8_REV;
         switch (pic.format) {
             case D3DFMT_R5G6B5:
@@ -205,11 +234,15 @@ public:
 
     const context* home() const { return ctx_.get(); }
     GLuint name() const { return name_; }
+    const alpha_map& alpha() const { return alpha_; }
+    uint64_t serial() const { return serial_; }
 
 private:
     std::shared_ptr<context> ctx_;
     GLuint name_ = 0;
     uint32_t width_, height_, format_, levels_;
+    alpha_map alpha_;
+    uint64_t serial_ = next_serial();
 };
 
 // An object the device made itself; anything else is another device's.
@@ -292,6 +325,10 @@ public:
             mask |= GL_COLOR_BUFFER_BIT;
         }
         if ((flags & D3DCLEAR_ZBUFFER) && has_depth_) {
+            // A clear of the whole depth buffer overwrites what is owed;
+            // one of some rectangles leaves the rest to be settled first.
+            if (count == 0) owed_depth_.clear();
+            else settle_depth();
             glClearDepth(z);
             mask |= GL_DEPTH_BUFFER_BIT;
         }
@@ -332,8 +369,14 @@ public:
                                              primitive_type, start_vertex, primitive_count);
         if (vertices == 0) return;
         ctx_->make_current("DrawPrimitive");
+        if (depth_tested()) settle_depth();
         apply(fvf);
-        glDrawArrays(primitive_mode(primitive_type), static_cast<GLint>(start_vertex), static_cast<GLsizei>(vertices));
+        const GLenum mode = primitive_mode(primitive_type);
+        if (const quad_plan* plan = keyed_plan(fvf, primitive_type, primitive_count, start_vertex)) {
+            draw_in_parts(*plan, mode, start_vertex);
+        } else {
+            glDrawArrays(mode, static_cast<GLint>(start_vertex), static_cast<GLsizei>(vertices));
+        }
         check_errors("DrawPrimitive");
     }
 
@@ -386,6 +429,8 @@ public:
     std::vector<uint16_t> read_colour() { return read(GL_RGB, GL_UNSIGNED_SHORT_5_6_5, "read_target"); }
     std::vector<uint16_t> read_depth() {
         if (!has_depth_) return {};
+        ctx_->make_current("read_depth");
+        settle_depth();
         return read(GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, "read_depth");
     }
     rectangle last_present() const { return last_present_; }
@@ -464,15 +509,19 @@ private:
             depth ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
             applied_.depth_test = depth;
         }
-        const int blend = state_.alpha_blend() ? 1 : 0;
-        if (applied_.blend != blend) {
-            blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
-            applied_.blend = blend;
+        // With a texture that is opaque throughout, every fragment's alpha
+        // is 1: blending by it is a plain write, and costs nothing skipped.
+        uint32_t src = state_.src_blend(), dest = state_.dest_blend();
+        if (textures_[0] && textures_[0]->alpha().all_solid()) {
+            src = with_opaque_source(src);
+            dest = with_opaque_source(dest);
         }
-        if (blend && (applied_.src_blend != state_.src_blend() || applied_.dest_blend != state_.dest_blend())) {
-            glBlendFunc(blend_factor(state_.src_blend()), blend_factor(state_.dest_blend()));
-            applied_.src_blend = state_.src_blend();
-            applied_.dest_blend = state_.dest_blend();
+        const bool blend = state_.alpha_blend() && !(src == D3DBLEND_ONE && dest == D3DBLEND_ZERO);
+        set_blending(blend);
+        if (blend && (applied_.src_blend != src || applied_.dest_blend != dest)) {
+            glBlendFunc(blend_factor(src), blend_factor(dest));
+            applied_.src_blend = src;
+            applied_.dest_blend = dest;
         }
         if (applied_.cull != state_.cull_mode()) {
             // Both APIs judge winding as seen on the screen; the original
@@ -493,6 +542,79 @@ private:
         }
     }
 
+    bool depth_tested() const { return has_depth_ && state_.z_enable(); }
+
+    void set_blending(bool on) {
+        const int blend = on ? 1 : 0;
+        if (applied_.blend == blend) return;
+        on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        applied_.blend = blend;
+    }
+
+    // How to draw this in parts as a keyed quad, or nothing to draw it
+    // whole: a strip of two triangles of screen vertices, blended by the
+    // alpha of a texture with fully transparent parts, both sides drawn.
+    // The plan is kept while the buffer, the texture and the first vertex
+    // stay the same.
+    const quad_plan* keyed_plan(uint32_t fvf, uint32_t type, uint32_t count, uint32_t start) {
+        if (fvf != fvf_screen || type != D3DPT_TRIANGLESTRIP || count != 2) return nullptr;
+        const gl_texture* texture = textures_[0].get();
+        if (!texture || !texture->alpha().any_clear()) return nullptr;
+        if (!state_.alpha_blend() || state_.src_blend() != D3DBLEND_SRCALPHA ||
+            state_.dest_blend() != D3DBLEND_INVSRCALPHA || state_.cull_mode() != D3DCULL_NONE)
+            return nullptr;
+        const std::vector<uint8_t>& bytes = stream_->shadow();
+        if (stride_ < 32 || bytes.size() < static_cast<size_t>(start + 3) * stride_ + 32) return nullptr;
+        const keyed_quad_key key{stream_->serial(), stream_->version(), texture->serial(), start, stride_};
+        if (!(keyed_.key == key)) {
+            quad_corner corners[4];
+            for (uint32_t i = 0; i < 4; ++i) {
+                const uint8_t* v = bytes.data() + static_cast<size_t>(start + i) * stride_;
+                float f[8];
+                std::memcpy(f, v, sizeof f);  // x, y, z, 1/w, two colours, u, v
+                corners[i] = {f[0], f[1], f[2], f[3], f[6], f[7]};
+            }
+            keyed_.key = key;
+            keyed_.plan = plan_keyed_quad(corners, texture->alpha(), target_.width, target_.height);
+        }
+        if (!keyed_.plan) return nullptr;
+        // Skipped parts owe their depth; only a quad at depth 0 writes the
+        // same there whatever was drawn before.
+        if (depth_tested() && keyed_.plan->depth != 0) return nullptr;
+        return &*keyed_.plan;
+    }
+
+    void draw_in_parts(const quad_plan& plan, GLenum mode, uint32_t start) {
+        glEnable(GL_SCISSOR_TEST);
+        for (const quad_plan::part& p : plan.draws) {
+            set_blending(p.blend);
+            glScissor(p.area.x, target_.height - p.area.y - p.area.height, p.area.width, p.area.height);
+            glDrawArrays(mode, static_cast<GLint>(start), 4);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        if (depth_tested()) owed_depth_.insert(owed_depth_.end(), plan.skipped.begin(), plan.skipped.end());
+    }
+
+    // Writes the depth the skipped parts of keyed quads owe, before anything
+    // can see the depth buffer.
+    void settle_depth() {
+        if (owed_depth_.empty()) return;
+        glEnable(GL_SCISSOR_TEST);
+        glClearDepth(0.0);
+        for (const pixel_rect& r : owed_depth_) {
+            glScissor(r.x, target_.height - r.y - r.height, r.width, r.height);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        owed_depth_.clear();
+    }
+
+    struct keyed_quad_key {
+        uint64_t buffer = 0, version = 0, texture = 0;
+        uint32_t start = 0, stride = 0;
+        bool operator==(const keyed_quad_key&) const = default;
+    };
+
     std::shared_ptr<context> ctx_;
     bool has_depth_;
     fixed_state state_;
@@ -511,6 +633,11 @@ private:
         uint32_t src_blend = 0, dest_blend = 0, cull = 0;
     } applied_;
     rectangle last_present_{0, 0, 0, 0};
+    struct {
+        keyed_quad_key key;
+        std::optional<quad_plan> plan;
+    } keyed_;
+    std::vector<pixel_rect> owed_depth_;
 };
 
 namespace {
