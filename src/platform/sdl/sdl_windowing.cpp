@@ -154,7 +154,16 @@ bool sdl_windowing::idle() const {
 }
 
 void sdl_windowing::collect() {
-    SDL_PumpEvents();
+    // Asking X for new events takes several system calls, and the game
+    // pumps after every number it reads from cube.dat: a pump within a
+    // millisecond of the last one takes only what SDL already holds. What
+    // X has is seen at most a millisecond later; a frame takes longer.
+    const uint64_t now_counter = SDL_GetPerformanceCounter();
+    if (!polled_ || now_counter - last_poll_ >= SDL_GetPerformanceFrequency() / 1000) {
+        SDL_PumpEvents();
+        last_poll_ = now_counter;
+        polled_ = true;
+    }
     std::vector<pending> batch;
     SDL_Event events[64];
     for (;;) {

@@ -87,6 +87,9 @@ private:
     uint64_t timer_start_ms_ = 0;
     uint64_t next_tick_ms_ = 0;
     bool tick_pending_ = false;
+    // When X was last asked for new events (SDL's performance counter).
+    uint64_t last_poll_ = 0;
+    bool polled_ = false;
     // The modifier keys held as of the last event collected: SDL reports
     // them with key events only, so mouse events take them from here.
     uint16_t mods_ = 0;
