@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <iostream>
 #include <limits>
 #include <filesystem>
@@ -95,6 +97,43 @@ TEST(alpha_map, sums_up_blocks_and_ranges) {
     EXPECT_FALSE(alpha_map(opaque).any_clear());
 }
 
+TEST(alpha_map, agrees_with_the_texels_in_both_alpha_formats_at_any_width) {
+    struct shape {
+        uint32_t format, width, height;
+    };
+    for (const shape& sh : {shape{D3DFMT_A8R8G8B8, 9, 11}, shape{D3DFMT_A8R8G8B8, 31, 17},
+                            shape{D3DFMT_A1R5G5B5, 13, 9}, shape{D3DFMT_A1R5G5B5, 30, 20}}) {
+        SCOPED_TRACE(std::to_string(sh.format) + " " + std::to_string(sh.width) + "x" + std::to_string(sh.height));
+        picture p;
+        p.width = sh.width;
+        p.height = sh.height;
+        p.format = sh.format;
+        const uint32_t bpp = sh.format == D3DFMT_A8R8G8B8 ? 4 : 2;
+        p.texels.resize(size_t{sh.width} * sh.height * bpp);
+        // Blocks all clear, all full, and mixed, with colour bits set throughout.
+        for (uint32_t y = 0; y < sh.height; ++y)
+            for (uint32_t x = 0; x < sh.width; ++x) {
+                const uint32_t kind = (x / 8 + y / 8) % 3;
+                const bool full = kind == 1 || (kind == 2 && (x * 5 + y) % 7 == 0);
+                const uint32_t v = bpp == 4 ? (full ? 0xFF000000u : 0u) | 0x00ABCDEFu : (full ? 0x8000u : 0u) | 0x7BCDu;
+                std::memcpy(&p.texels[(size_t{y} * sh.width + x) * bpp], &v, bpp);
+            }
+        const alpha_map m(p);
+        for (uint32_t by = 0; by * 8 < sh.height; ++by)
+            for (uint32_t bx = 0; bx * 8 < sh.width; ++bx) {
+                bool any_full = false, any_clear = false;
+                for (uint32_t y = by * 8; y < std::min(sh.height, by * 8 + 8); ++y)
+                    for (uint32_t x = bx * 8; x < std::min(sh.width, bx * 8 + 8); ++x)
+                        (p.argb(x, y) >> 24 ? any_full : any_clear) = true;
+                const coverage want = any_full && any_clear ? coverage::mixed : any_full ? coverage::solid : coverage::clear;
+                EXPECT_EQ(m.over(static_cast<int>(bx * 8), static_cast<int>(by * 8), static_cast<int>(bx * 8),
+                                 static_cast<int>(by * 8)),
+                          want)
+                    << "block " << bx << "," << by;
+            }
+    }
+}
+
 TEST(keyed_quad, the_frame_picture_splits_faithfully_into_few_parts) {
     const std::filesystem::path frame = std::filesystem::path(ZARVO_DATA_DIR) / "textures" / "frame.bmp";
     const picture pic = load_picture(frame.string(), {D3DX_DEFAULT, D3DX_DEFAULT, D3DFMT_UNKNOWN, D3DX_FILTER_POINT,
@@ -157,13 +196,20 @@ TEST(keyed_quad, leaves_whole_what_it_cannot_judge) {
         EXPECT_FALSE(plan_keyed_quad(c, m, 64, 64));
     }
 
-    // Coordinates that wrap: nothing may be skipped on a guess.
+    // The texture twice across: the right half of the quad samples where
+    // the coordinates wrap, and nothing there is skipped or left unblended
+    // on a guess; the left half samples the texture as it lies.
     quad_corner c[4];
     full_screen(c, 64, 64, 0, 2, 1);
     const auto wrapped = plan_keyed_quad(c, m, 64, 64);
     ASSERT_TRUE(wrapped);
-    EXPECT_TRUE(wrapped->skipped.empty());
-    for (const auto& p : wrapped->draws) EXPECT_TRUE(p.blend);
+    EXPECT_FALSE(wrapped->skipped.empty());
+    for (const pixel_rect& r : wrapped->skipped) EXPECT_LE(r.x + r.width, 16);
+    for (const auto& p : wrapped->draws) {
+        if (p.area.x + p.area.width > 32) {
+            EXPECT_TRUE(p.blend);
+        }
+    }
 }
 
 TEST(keyed_quad, a_quad_inside_the_target_covers_only_itself) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace d3d::gl {
 
@@ -25,18 +26,37 @@ alpha_map::alpha_map(const picture& pic)
     const int rows = (height_ + block - 1) / block;
     blocks_.reserve(static_cast<size_t>(columns_) * static_cast<size_t>(rows));
     // One pass over the texels in memory order, gathering what each block
-    // of a band of rows has seen.
+    // of a band of rows has seen: the alpha bits of a block's row, ORed and
+    // ANDed, say whether any is set and whether all are full.
     const bool one_bit = pic.format == D3DFMT_A1R5G5B5;
     const size_t bpp = pic.bytes_per_texel();
+    const uint64_t alpha_bits = one_bit ? 0x8000800080008000ull : 0xFF000000FF000000ull;
+    const size_t texels_per_word = 8 / bpp;
     std::vector<uint8_t> seen(static_cast<size_t>(columns_));
     for (int band = 0; band < rows; ++band) {
         std::fill(seen.begin(), seen.end(), uint8_t{0});
         for (int y = band * block; y < std::min(height_, (band + 1) * block); ++y) {
-            const uint8_t* t = pic.texels.data() + static_cast<size_t>(y) * static_cast<size_t>(width_) * bpp;
-            for (int x = 0; x < width_; ++x, t += bpp) {
-                // The alpha is the top bit or the top byte of the little-endian value.
-                const uint8_t a = one_bit ? static_cast<uint8_t>(t[1] & 0x80 ? 0xFF : 0) : t[3];
-                seen[static_cast<size_t>(x / block)] |= a == 0 ? saw_clear : a == 0xFF ? saw_solid : saw_partial;
+            const uint8_t* row = pic.texels.data() + static_cast<size_t>(y) * static_cast<size_t>(width_) * bpp;
+            for (int bx = 0; bx < columns_; ++bx) {
+                const size_t first = static_cast<size_t>(bx) * block;
+                const size_t count = std::min<size_t>(block, static_cast<size_t>(width_) - first);
+                uint64_t any = 0, all = alpha_bits;
+                size_t i = 0;
+                for (; i + texels_per_word <= count; i += texels_per_word) {
+                    uint64_t word;
+                    std::memcpy(&word, row + (first + i) * bpp, sizeof word);
+                    any |= word & alpha_bits;
+                    all &= word | ~alpha_bits;
+                }
+                for (; i < count; ++i) {  // a narrow last block: one texel at a time
+                    uint64_t word = 0;
+                    std::memcpy(&word, row + (first + i) * bpp, bpp);
+                    word = (word & (bpp == 4 ? 0xFFFFFFFFull : 0xFFFFull)) * (bpp == 4 ? 0x100000001ull : 0x1000100010001ull);
+                    any |= word & alpha_bits;
+                    all &= word | ~alpha_bits;
+                }
+                const bool all_full = (all & alpha_bits) == alpha_bits;
+                seen[static_cast<size_t>(bx)] |= any == 0 ? saw_clear : all_full ? saw_solid : saw_partial;
             }
         }
         for (const uint8_t s : seen) blocks_.push_back(of_seen(s));
@@ -58,7 +78,7 @@ coverage alpha_map::over(int x0, int y0, int x1, int y1) const {
 
 namespace {
 
-constexpr int tile = 16;  // screen pixels a side of the squares the quad is judged by
+constexpr int tile = 8;  // screen pixels a side of the squares the quad is judged by
 
 // What a square of the screen needs. `outside`: the quad covers none of it.
 enum class need : uint8_t { outside, skip, plain, blended };
@@ -112,12 +132,14 @@ need judge(const mapping& m, const alpha_map& alpha, int px0, int py0, int px1, 
     if (!(cx0 > m.x0 && cx1 < m.x1 && cy0 > m.y0 && cy1 < m.y1)) return need::blended;
     const double us[4] = {m.u(cx0, cy0), m.u(cx1, cy0), m.u(cx0, cy1), m.u(cx1, cy1)};
     const double vs[4] = {m.v(cx0, cy0), m.v(cx1, cy0), m.v(cx0, cy1), m.v(cx1, cy1)};
-    // Point sampling takes the texel under each centre; a texel's worth of
-    // margin on each side absorbs the rasteriser's rounding.
-    const double tx0 = std::floor(*std::min_element(us, us + 4) * alpha.width()) - 1;
-    const double tx1 = std::floor(*std::max_element(us, us + 4) * alpha.width()) + 1;
-    const double ty0 = std::floor(*std::min_element(vs, vs + 4) * alpha.height()) - 1;
-    const double ty1 = std::floor(*std::max_element(vs, vs + 4) * alpha.height()) + 1;
+    // Point sampling takes the texel under each centre. The rasteriser's
+    // coordinates are off by far less than a sixteenth of a texel; a centre
+    // that close to a texel's edge counts the texels on both sides.
+    constexpr double margin = 1.0 / 16;
+    const double tx0 = std::floor(*std::min_element(us, us + 4) * alpha.width() - margin);
+    const double tx1 = std::floor(*std::max_element(us, us + 4) * alpha.width() + margin);
+    const double ty0 = std::floor(*std::min_element(vs, vs + 4) * alpha.height() - margin);
+    const double ty1 = std::floor(*std::max_element(vs, vs + 4) * alpha.height() + margin);
     if (!(tx0 >= 0 && ty0 >= 0 && tx1 < alpha.width() && ty1 < alpha.height())) return need::blended;  // wraps
     switch (alpha.over(static_cast<int>(tx0), static_cast<int>(ty0), static_cast<int>(tx1), static_cast<int>(ty1))) {
         case coverage::clear: return need::skip;
