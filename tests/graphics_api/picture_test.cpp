@@ -95,6 +95,30 @@ TEST(picture, alpha_of_the_file_survives_and_the_key_clears_it) {
     EXPECT_EQ(keyed.argb(1, 0), 0u);
 }
 
+// An unscaled keyed picture from a file of direct colour is converted and
+// keyed in place, one from a palette through a picture of its own; both
+// give the same texels, whatever the width (keyed texels at the row ends
+// too, past the last group of four).
+TEST(picture, direct_and_palette_files_key_alike_at_any_width) {
+    auto colour = [](int x, int y) { return (x * 3 + y) % 4 == 0 || x == 6 ? 0xFF0000FFu : 0xFF000000u | 0x102030u * (x + 1u); };
+    const picture_request request{D3DX_DEFAULT, D3DX_DEFAULT, D3DFMT_A8R8G8B8, D3DX_FILTER_POINT, 0x000000FF};
+    temp_dir dir;
+    for (int width : {1, 3, 4, 7, 9}) {
+        SCOPED_TRACE(testing::Message() << "width " << width);
+        const picture direct = load_picture(write_bmp(dir.file("direct.bmp"), width, 3, colour), request);
+        const picture indexed =
+            load_picture(write_bmp(dir.file("indexed.bmp"), width, 3, colour, SDL_PIXELFORMAT_INDEX8), request);
+        ASSERT_EQ(direct.format, D3DFMT_A8R8G8B8);
+        ASSERT_EQ(direct.width, static_cast<uint32_t>(width));
+        EXPECT_EQ(direct.texels, indexed.texels);
+        for (uint32_t y = 0; y < 3; ++y)
+            for (uint32_t x = 0; x < direct.width; ++x) {
+                const uint32_t source = colour(static_cast<int>(x), static_cast<int>(y));
+                EXPECT_EQ(direct.argb(x, y), source == 0xFF0000FFu ? 0u : source) << x << "," << y;
+            }
+    }
+}
+
 // Columns alternating black and white, 256 wide: scaled to 128 a side, the
 // nearest texel is always one colour, the linear filter mixes the two.
 TEST(picture, scaling_down_follows_the_filter) {

@@ -1,12 +1,15 @@
 #include "graphics/api/picture.hpp"
 
 #include <SDL.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 #include "graphics/api/device_state.hpp"
 #include "graphics/api/result.hpp"
@@ -203,6 +206,65 @@ struct rw_closer {
 };
 using rw_ptr = std::unique_ptr<SDL_RWops, rw_closer>;
 
+// The texels' buffer, sized for the picture (running out of memory for it
+// fails as running out for any other stage of the loading does). Fresh
+// memory comes a page at a time as it is first touched, each page a trip
+// into the system that, for the frame, costs more than converting it; so a
+// big buffer's pages are asked for in one call first (where the system
+// cannot, they come as before).
+void size_texels(picture& result, const std::string& path) {
+    const size_t bytes = static_cast<size_t>(result.width) * result.height * result.bytes_per_texel();
+    try {
+        result.texels.reserve(bytes);
+    } catch (const std::bad_alloc&) {
+        fail(D3DXERR_INVALIDDATA, path, "cannot be converted: Out of memory");
+    }
+#ifdef MADV_POPULATE_WRITE
+    constexpr size_t big = size_t{1} << 20;
+    if (bytes >= big) {
+        const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+        const auto start = reinterpret_cast<uintptr_t>(result.texels.data());
+        const uintptr_t first = (start + page - 1) / page * page, end = (start + bytes) / page * page;
+        if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    }
+#endif
+    result.texels.resize(bytes);
+}
+
+// The surface converted into the texels, rows tightly packed.
+void convert_into(const std::string& path, const SDL_Surface& src, picture& result) {
+    const int row_bytes = src.w * static_cast<int>(result.bytes_per_texel());
+    if (SDL_ConvertPixels(src.w, src.h, src.format->format, src.pixels, src.pitch, sdl_format(result.format),
+                          result.texels.data(), row_bytes) < 0)
+        fail(D3DXERR_INVALIDDATA, path, std::string("cannot be converted: ") + SDL_GetError());
+}
+
+uint32_t keyed(uint32_t texel, uint32_t key) { return ((texel ^ key) & 0x00FFFFFFu) != 0 ? texel : 0; }
+
+// Texels whose RGB equals the key's made transparent black, four at a time
+// without a branch: the frame's keyed areas have too many edges for a branch
+// a texel to be predicted, and this keys it about twice as fast.
+void clear_keyed(uint8_t* pixels, int pitch, int width, int height, uint32_t colour_key) {
+    using four = uint32_t __attribute__((vector_size(16)));
+    const uint32_t key = colour_key & 0x00FFFFFFu;
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
+        int x = 0;
+        for (; x + 4 <= width; x += 4) {
+            four texels;
+            std::memcpy(&texels, row + x * 4, sizeof texels);
+            texels &= ((texels ^ key) & 0x00FFFFFFu) != 0;
+            std::memcpy(row + x * 4, &texels, sizeof texels);
+        }
+        for (; x < width; ++x) {
+            uint32_t texel;
+            std::memcpy(&texel, row + x * 4, 4);
+            texel = keyed(texel, key);
+            std::memcpy(row + x * 4, &texel, 4);
+        }
+    }
+}
+
 // Both entries end here: the picture read from the stream (closed after).
 picture load_from(rw_ptr rw, const std::string& path, const picture_request& request, scaling how) {
     check_bmp_header(rw.get(), path);
@@ -210,48 +272,41 @@ picture load_from(rw_ptr rw, const std::string& path, const picture_request& req
     surface_ptr loaded(SDL_LoadBMP_RW(rw.release(), 1));
     if (!loaded) fail(D3DXERR_INVALIDDATA, path, std::string("cannot be read: ") + SDL_GetError());
 
-    uint32_t format = request.format;
-    if (format == D3DFMT_UNKNOWN) {
-        format = own_format(*loaded->format);
-        if (request.colour_key != 0) format = with_alpha(format);
+    picture result;
+    result.format = request.format;
+    if (result.format == D3DFMT_UNKNOWN) {
+        result.format = own_format(*loaded->format);
+        if (request.colour_key != 0) result.format = with_alpha(result.format);
+    }
+    result.width = side(request.width, loaded->w);
+    result.height = side(request.height, loaded->h);
+    const bool own_size =
+        result.width == static_cast<uint32_t>(loaded->w) && result.height == static_cast<uint32_t>(loaded->h);
+
+    // The frame's case, an unscaled A8R8G8B8 picture from a file of direct
+    // colour (a palette's colours take SDL's surface conversion), goes
+    // straight into the texels and is keyed there: no intermediate picture,
+    // which for a big one costs more in fresh memory than in converting.
+    if (own_size && result.format == D3DFMT_A8R8G8B8 && !SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
+        size_texels(result, path);
+        convert_into(path, *loaded, result);
+        loaded.reset();
+        if (request.colour_key != 0)
+            clear_keyed(result.texels.data(), static_cast<int>(result.width) * 4, static_cast<int>(result.width),
+                        static_cast<int>(result.height), request.colour_key);
+        return result;
     }
 
+    // Otherwise keying and scaling work on an A8R8G8B8 picture, converted
+    // into the texels' format at the end.
     surface_ptr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (!argb) fail(D3DXERR_INVALIDDATA, path, std::string("cannot be converted: ") + SDL_GetError());
     loaded.reset();
-
-    if (request.colour_key != 0) {
-        const uint32_t key = request.colour_key & 0x00FFFFFFu;
-        for (int y = 0; y < argb->h; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch);
-            for (int x = 0; x < argb->w; ++x)
-                if ((row[x] & 0x00FFFFFFu) == key) row[x] = 0;
-        }
-    }
-
-    const uint32_t width = side(request.width, argb->w);
-    const uint32_t height = side(request.height, argb->h);
-    if (width != static_cast<uint32_t>(argb->w) || height != static_cast<uint32_t>(argb->h))
-        argb = scaled(path, argb.get(), width, height, how);
-
-    surface_ptr out;
-    SDL_Surface* final_surface = argb.get();
-    if (format != D3DFMT_A8R8G8B8) {
-        out.reset(SDL_ConvertSurfaceFormat(argb.get(), sdl_format(format), 0));
-        if (!out) fail(D3DXERR_INVALIDDATA, path, std::string("cannot be converted: ") + SDL_GetError());
-        final_surface = out.get();
-    }
-
-    picture result;
-    result.width = width;
-    result.height = height;
-    result.format = format;
-    const size_t row_bytes = static_cast<size_t>(width) * result.bytes_per_texel();
-    result.texels.resize(row_bytes * height);
-    for (uint32_t y = 0; y < height; ++y)
-        std::memcpy(result.texels.data() + y * row_bytes,
-                    static_cast<const uint8_t*>(final_surface->pixels) + static_cast<size_t>(y) * final_surface->pitch,
-                    row_bytes);
+    if (request.colour_key != 0)
+        clear_keyed(static_cast<uint8_t*>(argb->pixels), argb->pitch, argb->w, argb->h, request.colour_key);
+    if (!own_size) argb = scaled(path, argb.get(), result.width, result.height, how);
+    size_texels(result, path);
+    convert_into(path, *argb, result);
     return result;
 }
 
