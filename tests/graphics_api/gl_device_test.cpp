@@ -397,7 +397,7 @@ TEST_F(gl_device, keyed_texels_of_a_frame_picture_let_the_scene_through) {
 }
 
 // A quad over a texture with transparent and opaque parts is drawn in
-// parts, copied or skipped where its texels allow; culling on (with the
+// parts, skipped or unblended where its texels allow; culling on (with the
 // quad facing the eye) draws it whole. Both must leave the same colour and
 // depth, frame after frame and after the quad's vertices change.
 TEST_F(gl_device, a_keyed_quad_leaves_what_drawing_it_whole_leaves) {
