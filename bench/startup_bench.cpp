@@ -2,7 +2,7 @@
 // the peak resident memory, of the game against a floor program that only
 // opens the same window and device and presents one cleared frame.
 //
-//   bench_startup [--runs N]        N runs of each (30), alternating
+//   bench_startup [--runs N]        N runs of each (60), alternating
 //   bench_startup --child game FD   one run of the game: the help box closed
 //                                   at once, the first Present's time written
 //                                   to FD, then some frames with a quarter
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
         if (kind == "floor") return child_floor(fd);
         return 2;
     }
-    int runs = 30;
+    int runs = 60;
     if (argc == 3 && std::string(argv[1]) == "--runs") runs = std::atoi(argv[2]);
     else if (argc != 1) {
         std::cerr << "usage: bench_startup [--runs N]" << std::endl;

@@ -77,10 +77,16 @@ bool make_target(const context& ctx, int width, int height, bool with_depth, tar
     out.height = height;
     glGenFramebuffers(1, &out.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, out.framebuffer);
-    glGenRenderbuffers(1, &out.colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, out.colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, ctx.has_rgb565() ? GL_RGB565 : GL_RGB5, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, out.colour);
+    // The colour is a texture: Present draws it onto the window.
+    glGenTextures(1, &out.colour);
+    glBindTexture(GL_TEXTURE_2D, out.colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, ctx.has_rgb565() ? GL_RGB565 : GL_RGB5, width, height, 0, GL_RGB,
+                 GL_UNSIGNED_SHORT_5_6_5, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, out.colour, 0);
     if (with_depth) {
         glGenRenderbuffers(1, &out.depth);
         glBindRenderbuffer(GL_RENDERBUFFER, out.depth);
@@ -93,7 +99,7 @@ bool make_target(const context& ctx, int width, int height, bool with_depth, tar
 
 void delete_target(target& t) {
     if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
-    if (t.colour) glDeleteRenderbuffers(1, &t.colour);
+    if (t.colour) glDeleteTextures(1, &t.colour);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     t = target{};
 }

@@ -75,6 +75,24 @@ void main() {
 }
 )";
 
+// Present, when the window has the target's size: the target's texels as
+// they are, drawn over the window by a program of the device's own (a blit
+// between the two formats costs as much to draw and is compiled afresh in
+// every process; this program is kept in the driver's shader cache).
+const char* const present_vertex_source = R"(#version 330 core
+void main() {
+    gl_Position = vec4(vec2(gl_VertexID & 1, gl_VertexID >> 1) * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* const present_fragment_source = R"(#version 330 core
+uniform sampler2D target;
+uniform ivec2 origin;
+out vec4 result;
+void main() {
+    result = texelFetch(target, ivec2(gl_FragCoord.xy) - origin, 0);
+}
+)";
+
 GLenum blend_factor(uint32_t d3d_blend) {
     switch (d3d_blend) {
         case D3DBLEND_ZERO: return GL_ZERO;
@@ -276,6 +294,11 @@ public:
         try {
             lit_ = make_program(lit_vertex_source);
             screen_ = make_program(screen_vertex_source);
+            present_.name = build_program(present_vertex_source, present_fragment_source);
+            present_.origin = glGetUniformLocation(present_.name, "origin");
+            glUseProgram(present_.name);
+            glUniform1i(glGetUniformLocation(present_.name, "target"), 0);
+            glGenVertexArrays(1, &present_.vao);
             glUseProgram(screen_.name);
             glUniform2f(screen_.target_size, static_cast<float>(target_.width), static_cast<float>(target_.height));
             glUseProgram(0);
@@ -394,9 +417,12 @@ public:
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT);
         }
-        const bool exact = to.width == target_.width && to.height == target_.height;
-        glBlitFramebuffer(0, 0, target_.width, target_.height, to.x, to.y, to.x + to.width, to.y + to.height,
-                          GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
+        if (to.width == target_.width && to.height == target_.height) {
+            draw_target(to);
+        } else {
+            glBlitFramebuffer(0, 0, target_.width, target_.height, to.x, to.y, to.x + to.width, to.y + to.height,
+                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        }
         SDL_GL_SwapWindow(ctx_->window());
         glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
         glViewport(0, 0, target_.width, target_.height);
@@ -464,7 +490,26 @@ private:
         return p;
     }
 
+    // The target, texel for texel, into the window at the rectangle; the
+    // state the device keeps for the game's draws is sent again after.
+    void draw_target(const rectangle& to) {
+        glViewport(to.x, to.y, to.width, to.height);
+        glUseProgram(present_.name);
+        glUniform2i(present_.origin, to.x, to.y);
+        glBindVertexArray(present_.vao);
+        glBindTexture(GL_TEXTURE_2D, target_.colour);
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        // Not left bound: the target is drawn into next.
+        glBindTexture(GL_TEXTURE_2D, 0);
+        applied_ = {};
+    }
+
     void release_gl() {
+        if (present_.vao) glDeleteVertexArrays(1, &present_.vao);
+        if (present_.name) glDeleteProgram(present_.name);
         if (lit_.name) glDeleteProgram(lit_.name);
         if (screen_.name) glDeleteProgram(screen_.name);
         delete_target(target_);
@@ -620,6 +665,10 @@ private:
     fixed_state state_;
     target target_;
     program lit_, screen_;
+    struct {
+        GLuint name = 0, vao = 0;
+        GLint origin = -1;
+    } present_;
     std::array<std::shared_ptr<gl_texture>, 8> textures_;
     std::shared_ptr<gl_buffer> stream_;
     uint32_t stride_ = 0;
