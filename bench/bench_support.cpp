@@ -75,10 +75,13 @@ cpu_ticks read_cpu_ticks() {
 std::string steal_between(const cpu_ticks& before, const cpu_ticks& after) {
     const uint64_t total = after.total - before.total;
     const uint64_t steal = after.steal - before.steal;
-    char text[128];
-    std::snprintf(text, sizeof text, "CPU steal %.2f%% (%llu of %llu ticks over all CPUs)",
-                  total ? 100.0 * static_cast<double>(steal) / static_cast<double>(total) : 0.0,
-                  static_cast<unsigned long long>(steal), static_cast<unsigned long long>(total));
+    const double percent = total ? 100.0 * static_cast<double>(steal) / static_cast<double>(total) : 0.0;
+    char text[192];
+    // Above a few per cent the host is busy with others: rounds are slowed
+    // unevenly and the ratios above say little.
+    std::snprintf(text, sizeof text, "CPU steal %.2f%% (%llu of %llu ticks over all CPUs)%s", percent,
+                  static_cast<unsigned long long>(steal), static_cast<unsigned long long>(total),
+                  percent > 2.0 ? "; the host was busy: run again" : "");
     return text;
 }
 

@@ -30,7 +30,8 @@ struct cpu_ticks {
     uint64_t steal = 0;
 };
 cpu_ticks read_cpu_ticks();
-// "steal 0.3% of CPU time (12 of 4000 ticks)" between two readings.
+// "CPU steal 0.3% (12 of 4000 ticks over all CPUs)" between two readings,
+// with a warning when it is above 2%.
 std::string steal_between(const cpu_ticks& before, const cpu_ticks& after);
 
 }  // namespace bench

@@ -244,8 +244,15 @@ int main(int argc, char** argv) {
                 list(t.game_rounds).c_str());
     std::printf("  floor frame median %.3f ms over %zu frames; round medians %s\n", floor, t.floor.size(),
                 list(t.floor_rounds).c_str());
-    const double ratio = game / floor;
-    std::printf("  ratio game/floor %.3f (goal <= 1.3: %s)\n", ratio, ratio <= 1.3 ? "met" : "NOT met");
+    // Each game round against the floor round right after it: a burst of
+    // load on the host then slows both sides of a pair alike.
+    std::vector<double> pairs;
+    for (size_t i = 0; i < t.game_rounds.size() && i < t.floor_rounds.size(); ++i)
+        pairs.push_back(t.game_rounds[i] / t.floor_rounds[i]);
+    const double ratio = bench::median(pairs);
+    std::printf("  ratio game/floor %.3f, median of the rounds' ratios %s (of all frames' medians %.3f) "
+                "(goal <= 1.3: %s)\n",
+                ratio, list(pairs).c_str(), game / floor, ratio <= 1.3 ? "met" : "NOT met");
     std::printf("  %s\n", bench::steal_between(before, after).c_str());
     return 0;
 }
