@@ -1,6 +1,7 @@
 #include "graphics/api/gl/keyed_quad.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -28,6 +29,8 @@ alpha_map::alpha_map(const picture& pic)
     // One pass over the texels in memory order, gathering what each block
     // of a band of rows has seen: the alpha bits of a block's row, ORed and
     // ANDed, say whether any is set and whether all are full.
+    // Texels are little-endian values, read here eight bytes at a time.
+    static_assert(std::endian::native == std::endian::little);
     const bool one_bit = pic.format == D3DFMT_A1R5G5B5;
     const size_t bpp = pic.bytes_per_texel();
     const uint64_t alpha_bits = one_bit ? 0x8000800080008000ull : 0xFF000000FF000000ull;
