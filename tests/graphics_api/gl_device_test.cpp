@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -458,10 +459,9 @@ TEST_F(gl_device, a_keyed_quad_leaves_what_drawing_it_whole_leaves) {
     };
     same("white", quantised(128, 128, 128));
     // Tinted: the copy of its opaque parts must follow the new vertices.
-    D3DVertexBuffer8SetData(*overlay, 16, 4, 0, std::vector<uint32_t>{0x00FF8040}.data());
-    D3DVertexBuffer8SetData(*overlay, 48, 4, 0, std::vector<uint32_t>{0x00FF8040}.data());
-    D3DVertexBuffer8SetData(*overlay, 80, 4, 0, std::vector<uint32_t>{0x00FF8040}.data());
-    D3DVertexBuffer8SetData(*overlay, 112, 4, 0, std::vector<uint32_t>{0x00FF8040}.data());
+    const uint32_t tint = 0x00FF8040;
+    for (uint32_t corner = 0; corner < 4; ++corner)
+        D3DVertexBuffer8SetData(*overlay, corner * sizeof(screen_vertex) + offsetof(screen_vertex, diffuse), 4, 0, &tint);
     same("tinted", quantised(128, 64, 32));
 }
 

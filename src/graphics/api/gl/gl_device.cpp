@@ -490,21 +490,20 @@ private:
         return p;
     }
 
-    // The target, texel for texel, into the window at the rectangle; the
-    // state the device keeps for the game's draws is sent again after.
+    // The target, texel for texel, into the window at the rectangle.
     void draw_target(const rectangle& to) {
         glViewport(to.x, to.y, to.width, to.height);
-        glUseProgram(present_.name);
+        use_program(present_.name);
         glUniform2i(present_.origin, to.x, to.y);
-        glBindVertexArray(present_.vao);
+        bind_vertex_array(present_.vao);
         glBindTexture(GL_TEXTURE_2D, target_.colour);
-        glDisable(GL_BLEND);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
+        set_blending(false);
+        set_depth_test(false);
+        set_cull(D3DCULL_NONE);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         // Not left bound: the target is drawn into next.
         glBindTexture(GL_TEXTURE_2D, 0);
-        applied_ = {};
+        applied_.texture = 0;
     }
 
     void release_gl() {
@@ -519,10 +518,7 @@ private:
     // format, sending only what differs from what it holds.
     void apply(uint32_t fvf) {
         program& p = fvf == fvf_lit ? lit_ : screen_;
-        if (applied_.program != p.name) {
-            glUseProgram(p.name);
-            applied_.program = p.name;
-        }
+        use_program(p.name);
         if (fvf == fvf_lit) {
             if (matrix_stale_) {
                 world_view_projection_ = multiply(multiply(state_.world(), state_.view()), state_.projection());
@@ -549,11 +545,7 @@ private:
             glBindTexture(GL_TEXTURE_2D, texture);
             applied_.texture = texture;
         }
-        const int depth = has_depth_ && state_.z_enable() ? 1 : 0;
-        if (applied_.depth_test != depth) {
-            depth ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
-            applied_.depth_test = depth;
-        }
+        set_depth_test(depth_tested());
         // With a texture that is opaque throughout, every fragment's alpha
         // is 1: blending by it is a plain write, and costs nothing skipped.
         uint32_t src = state_.src_blend(), dest = state_.dest_blend();
@@ -568,23 +560,41 @@ private:
             applied_.src_blend = src;
             applied_.dest_blend = dest;
         }
-        if (applied_.cull != state_.cull_mode()) {
-            // Both APIs judge winding as seen on the screen; the original
-            // culls the faces whose winding the mode names.
-            if (state_.cull_mode() == D3DCULL_NONE) {
-                glDisable(GL_CULL_FACE);
-            } else {
-                glEnable(GL_CULL_FACE);
-                glFrontFace(state_.cull_mode() == D3DCULL_CCW ? GL_CW : GL_CCW);
-            }
-            applied_.cull = state_.cull_mode();
-        }
+        set_cull(state_.cull_mode());
         bool made = false;
         const GLuint vao = stream_->vertex_array(fvf, stride_, made);
-        if (made || applied_.vao != vao) {
-            if (!made) glBindVertexArray(vao);
-            applied_.vao = vao;
+        if (made) applied_.vao = vao;  // made and left bound
+        bind_vertex_array(vao);
+    }
+
+    // Each sends its state only when OpenGL holds another.
+    void use_program(GLuint name) {
+        if (applied_.program == name) return;
+        glUseProgram(name);
+        applied_.program = name;
+    }
+    void bind_vertex_array(GLuint vao) {
+        if (applied_.vao == vao) return;
+        glBindVertexArray(vao);
+        applied_.vao = vao;
+    }
+    void set_depth_test(bool on) {
+        const int depth = on ? 1 : 0;
+        if (applied_.depth_test == depth) return;
+        on ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+        applied_.depth_test = depth;
+    }
+    void set_cull(uint32_t mode) {
+        if (applied_.cull == mode) return;
+        // Both APIs judge winding as seen on the screen; the original culls
+        // the faces whose winding the mode names.
+        if (mode == D3DCULL_NONE) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(mode == D3DCULL_CCW ? GL_CW : GL_CCW);
         }
+        applied_.cull = mode;
     }
 
     bool depth_tested() const { return has_depth_ && state_.z_enable(); }
