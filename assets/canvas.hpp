@@ -3,6 +3,7 @@
 // edges, bevels and shadows from one description. Saved with SDL_SaveBMP.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>

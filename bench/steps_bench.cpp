@@ -9,10 +9,12 @@
 // Benchmark flags (--benchmark_repetitions=...) are passed on.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bench_support.hpp"
 #include "shell/harness_window.hpp"

@@ -1,7 +1,10 @@
 // libFuzzer target for the cube file reader: the checks of
 // cube_reader_checks.hpp on every input, stopping at the first finding.
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "cube_reader_checks.hpp"
 

@@ -7,6 +7,7 @@
 // with all its texels.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 

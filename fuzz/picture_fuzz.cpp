@@ -1,7 +1,10 @@
 // libFuzzer target for the picture loader: the checks of picture_checks.hpp
 // on every input, stopping at the first finding.
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "picture_checks.hpp"
 

@@ -1,6 +1,9 @@
 // Bringing up the device: the objects, the full-screen 1024x768 16-bit
 // device on the main window, its fixed states and projection, then the
 // scene.
+#include <cstdint>
+#include <exception>
+#include <memory>
 #include <string>
 
 #include "graphics/api/d3dx8_math.hpp"

@@ -1,9 +1,13 @@
 // Reading cube.dat into the cubie records, and the buffers made from them.
 #include <array>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "graphics/api/d3dx8_math.hpp"
 #include "graphics/geometry_data.hpp"

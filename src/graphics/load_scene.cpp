@@ -1,5 +1,7 @@
 // The scene besides the device: the overlay quad, the cube geometry and the
 // six pictures.
+#include <cstdint>
+#include <exception>
 #include <string>
 
 #include "graphics/geometry_data.hpp"

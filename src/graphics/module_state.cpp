@@ -1,5 +1,10 @@
 // Storage of the graphics modules' state: static, zeroed at start.
 #include "graphics/geometry_data.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
 #include "graphics/initialize.hpp"
 
 namespace geometry_data {

@@ -1,9 +1,10 @@
 #include "graphics/number_reader.hpp"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 #include "support/convert.hpp"
 #include "support/error.hpp"

@@ -1,6 +1,7 @@
 // The right-button orbit of the camera and the no-button choice of the
 // slice family: both one fixed step per qualifying move event.
 #include <cmath>
+#include <cstdint>
 
 #include "graphics/initialize.hpp"
 #include "input/mouse.hpp"

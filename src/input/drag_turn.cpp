@@ -2,6 +2,7 @@
 // qualifying move event, counted by the turn accumulator, which commits a
 // quarter turn on the tenth step in one direction.
 #include <cmath>
+#include <cstdint>
 
 #include "graphics/initialize.hpp"
 #include "input/mouse.hpp"

@@ -2,6 +2,9 @@
 // steps the slice turns back to rest, from five on it turns on to the full
 // quarter turn, which is committed.
 #include "input/mouse.hpp"
+
+#include <cstdint>
+
 #include "input/mouse_blocks.hpp"
 #include "model/flash_rotate.hpp"
 #include "platform/windowing.hpp"

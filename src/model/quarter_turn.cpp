@@ -2,6 +2,7 @@
 // map: the slice's four corners and four edges each move one place round
 // their cycle; the middle keeps its cubie.
 #include <array>
+#include <cstdint>
 
 #include "model/flash_rotate.hpp"
 #include "model/slice_family.hpp"

@@ -2,6 +2,7 @@
 // place about the axes through the origin, then each of the nine cubies gets
 // a new vertex buffer filled from its turned vertices.
 #include <cmath>
+#include <cstdint>
 
 #include "graphics/geometry_data.hpp"
 #include "model/flash_rotate.hpp"

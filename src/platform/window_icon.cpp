@@ -1,6 +1,7 @@
 #include "platform/window_icon.hpp"
 
 #include <cmath>
+#include <cstddef>
 
 namespace platform {
 namespace {

@@ -32,6 +32,7 @@ std::vector<std::string> split_crlf(const std::string& text) {
 
 }  // namespace platform
 
+#include <exception>
 #include <iostream>
 
 namespace platform {

@@ -1,6 +1,7 @@
 #include "shell/camera.hpp"
 
 #include <cmath>
+#include <cstdint>
 
 #include "graphics/initialize.hpp"
 #include "support/convert.hpp"

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <random>
 #include <sstream>
+#include <system_error>
+#include <utility>
 
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"

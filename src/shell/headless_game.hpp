@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "graphics/api/headless/headless_device.hpp"
 #include "platform/headless/headless_windowing.hpp"

@@ -1,5 +1,6 @@
 #include "shell/zarvo.hpp"
 
+#include <exception>
 #include <iostream>
 
 #include "graphics/api/d3dx8_math.hpp"

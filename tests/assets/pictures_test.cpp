@@ -3,7 +3,9 @@
 // coordinates and pulse, the icons are there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numeric>
 #include <string>
 

@@ -9,6 +9,7 @@
 //   windowing_probe fullscreen  the same, covered by a 1024x768 back buffer
 //   windowing_probe tick-error  once F is pressed, a Timer1 handler fails while
 //                               the load event pumps
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <string>

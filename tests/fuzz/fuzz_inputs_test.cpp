@@ -3,6 +3,8 @@
 // ASan+UBSan build of make test too).
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>

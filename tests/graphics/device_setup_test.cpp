@@ -2,6 +2,9 @@
 // without a 16-bit depth buffer, and each set-up step that fails.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "graphics/initialize.hpp"
 #include "shell/headless_game.hpp"
 

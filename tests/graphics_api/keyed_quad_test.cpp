@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
-#include <string>
+#include <filesystem>
 #include <iostream>
 #include <limits>
-#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "graphics/api/picture.hpp"
 

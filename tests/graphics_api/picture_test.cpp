@@ -2,6 +2,12 @@
 // files, each naming the file.
 #include "graphics/api/picture.hpp"
 
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,5 +1,9 @@
 // The right-button orbit of the camera and the no-button slice choice.
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "mouse_fixture.hpp"
 

@@ -1,6 +1,11 @@
 // Left-button drag stepping and the turn accumulator.
 #include "mouse_fixture.hpp"
 
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace mouse_test {
 namespace {
 

@@ -4,8 +4,11 @@
 // keep to their rules.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <iostream>
 #include <random>
+#include <string>
 
 #include "input/mouse_blocks.hpp"
 #include "input/random_session.hpp"

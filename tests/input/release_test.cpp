@@ -1,6 +1,10 @@
 // Releasing a button: a partial turn of slices 0..5 turns back or on to rest.
 #include "mouse_fixture.hpp"
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 namespace mouse_test {
 namespace {
 

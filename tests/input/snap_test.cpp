@@ -1,6 +1,10 @@
 // A release of slices 6..8 lets window events through between its steps:
 // timer ticks run at once, mouse events wait until the snap is done.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "mouse_fixture.hpp"
 #include "platform/headless/headless_windowing.hpp"

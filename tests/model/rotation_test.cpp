@@ -4,6 +4,8 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
+#include <vector>
 
 #include "cube_geometry.hpp"
 #include "device_fixture.hpp"

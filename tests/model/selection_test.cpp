@@ -1,5 +1,10 @@
 // Selecting a slice: which cubies it names and the step angles it leaves.
 #include <gmock/gmock.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "model_fixture.hpp"

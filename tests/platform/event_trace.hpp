@@ -3,6 +3,7 @@
 // "close", "terminate". Hooks let a test act inside a key or tick handler.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>

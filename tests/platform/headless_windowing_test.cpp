@@ -3,6 +3,16 @@
 // the modal box, the unhandled-error report and the process's end.
 #include "platform/headless/headless_windowing.hpp"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/event_trace.hpp"

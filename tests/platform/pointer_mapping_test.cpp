@@ -3,6 +3,9 @@
 // the letterbox afterwards.
 #include "platform/pointer_mapping.hpp"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "support/error.hpp"

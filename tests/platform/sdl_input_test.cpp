@@ -1,6 +1,12 @@
 // SDL's keys, modifiers and buttons in the game's values.
 #include "platform/sdl/sdl_input.hpp"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/windowing.hpp"

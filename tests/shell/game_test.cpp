@@ -3,10 +3,16 @@
 // frame call by call, and how the loop ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"

@@ -2,7 +2,13 @@
 // error naming the cause, and a non-zero exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"

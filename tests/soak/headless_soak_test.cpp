@@ -6,6 +6,8 @@
 // after the first frame. Under AddressSanitizer the run is a tenth as long.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <iostream>
 #include <random>
 

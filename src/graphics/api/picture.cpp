@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <utility>
 
 #include "graphics/api/device_state.hpp"
 #include "graphics/api/result.hpp"

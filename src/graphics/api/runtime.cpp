@@ -1,5 +1,7 @@
 #include "graphics/api/runtime.hpp"
 
+#include <utility>
+
 #include "support/error.hpp"
 
 namespace d3d {

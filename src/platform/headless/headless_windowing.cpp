@@ -1,6 +1,8 @@
 #include "platform/headless/headless_windowing.hpp"
 
+#include <cstddef>
 #include <iostream>
+#include <system_error>
 
 #include "support/error.hpp"
 

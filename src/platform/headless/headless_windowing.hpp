@@ -40,6 +40,7 @@
 //     w.message_boxes(), w.report_lines(), w.cursor_calls(), w.log(), w.now_ms() ...
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -47,6 +48,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/pointer_mapping.hpp"

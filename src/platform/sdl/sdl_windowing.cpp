@@ -1,5 +1,9 @@
 #include "platform/sdl/sdl_windowing.hpp"
 
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/sdl_input.hpp"

@@ -26,6 +26,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <string>
 
 #include "platform/pointer_mapping.hpp"
 #include "platform/windowing.hpp"

@@ -1,8 +1,11 @@
 #include "graphics/api/gl/gl_device.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "graphics/api/d3dx8_math.hpp"
 #include "graphics/api/device_state.hpp"
