@@ -11,40 +11,51 @@ PREFIX ?= /usr/local
 
 all: build
 
+# The developers' builds (make test, make bench, CI) build the tests and
+# treat warnings as errors; a plain CMake build does neither.
+DEV_FLAGS = -DZARVO_TESTS=ON -DZARVO_WERROR=ON
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh test
 
+# make run builds the game and its data, nothing else: a build tree it makes
+# itself is configured without the tests (and needs no test libraries); one
+# that make test configured is used as it is.
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	$(CONFIGURE)
 
-build: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS)
+build:
+	@scripts/install-deps.sh run
+	$(MAKE) --no-print-directory $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target zarvo zarvo_icons
 
 run: build
 	$(BUILD)/zarvo
 
-$(ASAN_BUILD)/build.ninja:
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARVO_SANITIZE=ON
-
-test-release: build
+test-release: deps
+	$(CONFIGURE) $(DEV_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
 	scripts/with-display.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# LeakSanitizer's tracer now and then crashes at exit while Mesa's and SDL's
-# threads wind down ("Tracer caught signal 11"), which is the tool failing,
-# not a finding; a test gets a second run, and one that fails twice fails.
-test-asan: deps $(ASAN_BUILD)/build.ninja
+# The sanitizer build's test programs keep every module loaded to the end,
+# so that LeakSanitizer sees what system libraries hold, and give a second
+# run only to one whose checks all passed and whose leak check crashed in
+# LeakSanitizer's own tracer (tests/CMakeLists.txt says how).
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARVO_SANITIZE=ON $(DEV_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt:print_suppressions=0 \
-	  scripts/with-display.sh ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE e2e \
-	  --repeat until-pass:2
+	  scripts/with-display.sh ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE e2e
 
 # The benchmarks (not part of make test): the release build with them on,
 # run under a display of their own. BENCH_DEPTH=16 runs them on a 16-bit
 # X screen.
 BENCH_DEPTH ?= 24
-bench: deps $(BUILD)/build.ninja
-	cmake -S . -B $(BUILD) -DZARVO_BENCH=ON >/dev/null
+bench:
+	@scripts/install-deps.sh bench
+	$(CONFIGURE) -DZARVO_WERROR=ON -DZARVO_BENCH=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	scripts/with-display.sh --depth $(BENCH_DEPTH) bench/run.sh $(BUILD)
 
@@ -61,7 +72,7 @@ $(FUZZ_BUILD)/build.ninja:
 	  -DZARVO_FUZZ=ON -DZARVO_TESTS=OFF
 
 fuzz:
-	@scripts/install-deps.sh --fuzz
+	@scripts/install-deps.sh fuzz
 	$(MAKE) $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	scripts/run-fuzzers.sh $(FUZZ_BUILD) $(SECONDS)

@@ -1,17 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tests and its benchmarks need,
-# skipping those already there. Uses sudo when not run as root.
+# Installs the Debian packages a job needs, skipping those already there.
+# Uses sudo when not run as root.
+#   scripts/install-deps.sh [run|test|bench|fuzz]
+#     run    building and playing the game (make run, make install)
+#     test   and its tests (make test; the default)
+#     bench  and the benchmarks (make bench)
+#     fuzz   and the fuzzers (make fuzz)
+# When another package manager holds the lock (a desktop's automatic
+# updates, say), it says so and waits for it, up to ZARVO_APT_LOCK_WAIT
+# seconds (600 unless set), before giving up.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config
-  libsdl2-dev libepoxy-dev libgl1-mesa-dri
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils xdotool imagemagick openbox fonts-urw-base35
-)
-if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+job=${1:-test}
+[ "$job" = "--fuzz" ] && job=fuzz  # the older spelling
+
+run=(build-essential cmake ninja-build pkg-config libsdl2-dev libepoxy-dev libgl1-mesa-dri imagemagick)
+display=(xvfb xauth x11-utils xdotool openbox fonts-urw-base35)
+case "$job" in
+  run) packages=("${run[@]}") ;;
+  test) packages=("${run[@]}" "${display[@]}" libgtest-dev libgmock-dev) ;;
+  bench) packages=("${run[@]}" "${display[@]}" libbenchmark-dev) ;;
+  fuzz) packages=("${run[@]}" clang libclang-rt-dev) ;;
+  *)
+    echo "usage: $0 [run|test|bench|fuzz]" >&2
+    exit 2
+    ;;
+esac
 
 # Installed means installed: dpkg -s also answers for a package that was
 # removed and left only its configuration behind.
@@ -24,6 +38,31 @@ done
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+wait_limit=${ZARVO_APT_LOCK_WAIT:-600}
+deadline=$((SECONDS + wait_limit))
+apt=($sudo env DEBIAN_FRONTEND=noninteractive apt-get -q)
+
 echo "Installing: ${missing[*]}"
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+# apt-get update has no lock timeout of its own: it is tried again while
+# the lock is held, every few seconds, until the deadline.
+errors=$(mktemp "${TMPDIR:-/tmp}/zarvo-apt.XXXXXX")
+trap 'rm -f "$errors"' EXIT
+said=""
+until "${apt[@]}" update 2>"$errors"; do
+  if ! grep -q 'Could not get lock' "$errors" || [ $SECONDS -ge $deadline ]; then
+    cat "$errors" >&2
+    echo "install-deps: apt-get update failed" >&2
+    exit 1
+  fi
+  if [ -z "$said" ]; then
+    echo "install-deps: another package manager holds the package lists; waiting for it (up to ${wait_limit} s)"
+    said=yes
+  fi
+  sleep 5
+done
+cat "$errors" >&2
+
+# apt-get install waits for dpkg's lock itself, saying so while it waits.
+remaining=$((deadline - SECONDS))
+[ $remaining -lt 1 ] && remaining=1
+"${apt[@]}" -o DPkg::Lock::Timeout="$remaining" install -y --no-install-recommends "${missing[@]}"

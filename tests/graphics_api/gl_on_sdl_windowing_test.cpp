@@ -1,10 +1,12 @@
 // The OpenGL device on the real SDL main window, as the program puts them
 // together: the window made by the windowing layer (hidden, OpenGL), found
 // by its handle, covered full screen at CreateDevice, drawn and presented.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "graphics/api/gl/gl_device.hpp"
 #include "graphics/api/runtime.hpp"
@@ -21,11 +23,6 @@ TEST(gl_on_sdl_windowing, draws_on_the_main_window_covered_full_screen) {
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY: the OpenGL device needs a display";
     test_support::temp_dir dir;
     if (!test_support::on_own_display(dir)) return;
-
-    // The windowing layer quits SDL at its end, which unloads Mesa's
-    // software driver; LeakSanitizer would then take what the driver still
-    // holds for leaks. Kept loaded (where it is the driver), it stays in sight.
-    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
 
     platform::sdl_windowing windowing;
     install_backend(gl::make_backend(platform::sdl_windowing::window_from_handle));

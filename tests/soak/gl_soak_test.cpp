@@ -6,13 +6,14 @@
 // queries) and the process's resident memory stays within 1 MB of where it
 // was. Under AddressSanitizer, whose quarantine holds freed memory, only
 // the objects are counted.
-#include <dlfcn.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -102,9 +103,6 @@ TEST(soak, ten_thousand_rotation_steps_leave_no_opengl_objects_and_no_memory_beh
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY: the OpenGL device needs a display";
     test_support::temp_dir dir;
     if (!test_support::on_own_display(dir)) return;
-    // Mesa's software driver stays loaded past SDL_Quit, so that
-    // LeakSanitizer does not take what the driver still holds for leaks.
-    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
 
     shell::harness_window window;
     window.set_app_path(ZARVO_DATA_DIR);
