@@ -20,7 +20,7 @@ extern "C" int dlclose(void* handle) {
     using close_function = int (*)(void*);
     static const auto next = reinterpret_cast<close_function>(dlsym(RTLD_NEXT, "dlclose"));
     link_map* module = nullptr;
-    if (handle && dlinfo(handle, RTLD_DI_LINKMAP, &module) == 0 && module && module->l_name && *module->l_name) {
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &module) == 0 && module && module->l_name && *module->l_name) {
         // RTLD_NOLOAD: only finds the module already there, adding one
         // reference, which is given back at once.
         if (void* pinned = dlopen(module->l_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) next(pinned);
