@@ -2,7 +2,7 @@
 # Runs `make test` from a clean clone inside a minimal Debian chroot, the way
 # a new machine meets the project: nothing but the base system,
 # build-essential and git; make test installs the rest itself.
-#   scripts/fresh-debian.sh SUITE [COMMAND...]
+#   scripts/fresh-debian.sh [--again] SUITE [COMMAND...]
 # SUITE is a Debian suite (bookworm, trixie, ...). COMMAND, run in the clone
 # inside the chroot, is `make test` unless given. The clone is of HEAD of the
 # checkout this script lives in. A developers' tool, not part of make test:
@@ -10,11 +10,17 @@
 #
 # The base system is made once per suite and kept as a tarball under
 # ZARVO_FRESH_DIR (default /var/tmp/zarvo-fresh); every run unpacks it into
-# a new root, so no run sees what an earlier one installed.
+# a new root, so no run sees what an earlier one installed. --again runs the
+# command in the root and clone the last run left, to look into a failure.
 set -euo pipefail
 
+again=""
+if [ "${1:-}" = "--again" ]; then
+  again=yes
+  shift
+fi
 if [ $# -lt 1 ]; then
-  echo "usage: $0 SUITE [COMMAND...]" >&2
+  echo "usage: $0 [--again] SUITE [COMMAND...]" >&2
   exit 2
 fi
 suite=$1
@@ -62,14 +68,18 @@ mount_in() {  # mount_in TARGET mount-arguments...
   mounted+=("$target")
 }
 
-echo "fresh-debian: a new $suite root in $root"
 if mountpoint -q "$root/proc" 2>/dev/null; then
   echo "fresh-debian: $root is in use by another run" >&2
   exit 1
 fi
-$sudo rm -rf "$root"
-$sudo mkdir -p "$root"
-$sudo tar -C "$root" -xf "$base"
+if [ -n "$again" ]; then
+  [ -d "$root/root/zarvo" ] || { echo "fresh-debian: no earlier $suite run in $root" >&2; exit 1; }
+else
+  echo "fresh-debian: a new $suite root in $root"
+  $sudo rm -rf "$root"
+  $sudo mkdir -p "$root"
+  $sudo tar -C "$root" -xf "$base"
+fi
 mount_in "$root/proc" -t proc proc
 mount_in "$root/sys" -t sysfs sysfs
 mount_in "$root/dev" --bind /dev
@@ -77,8 +87,12 @@ mount_in "$root/dev/pts" --bind /dev/pts
 mount_in "$root/dev/shm" -t tmpfs tmpfs
 $sudo cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 
-$sudo git clone -q --no-hardlinks "$repo" "$root/root/zarvo"
-echo "fresh-debian: running '${command[*]}' in a clean clone of $(git -C "$repo" rev-parse --short HEAD) on $suite"
+if [ -z "$again" ]; then
+  $sudo git clone -q --no-hardlinks "$repo" "$root/root/zarvo"
+  echo "fresh-debian: running '${command[*]}' in a clean clone of $(git -C "$repo" rev-parse --short HEAD) on $suite"
+else
+  echo "fresh-debian: running '${command[*]}' again in the last $suite run's clone"
+fi
 quoted=$(printf '%q ' "${command[@]}")
 $sudo chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
