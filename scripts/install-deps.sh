@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tests and its benchmarks need,
-# skipping those already there. Uses sudo when not run as root.
+# Installs the Debian packages the game, its tests, its Debian package and
+# its benchmarks need, skipping those already there. Uses sudo when not run as root.
 set -euo pipefail
 
 packages=(
@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick openbox fonts-urw-base35
+  desktop-file-utils appstream man-db
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
