@@ -6,8 +6,11 @@ FUZZ_BUILD ?= build-fuzz
 SECONDS ?= 60
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+DEB_BUILD ?= build-deb
+VERSION := $(shell sed -n 's/^project(zarvo VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
+DEB := $(DEB_BUILD)/zarvo_$(VERSION)_$(shell dpkg --print-architecture).deb
 
-.PHONY: all deps build run test test-release test-asan bench fuzz install uninstall clean
+.PHONY: all deps build run test test-release test-asan bench fuzz install uninstall deb clean
 
 all: build
 
@@ -26,7 +29,8 @@ run: build
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARVO_SANITIZE=ON
 
-test-release: build
+# The release tests include the Debian package's (tests/e2e/deb_e2e.sh).
+test-release: build deb
 	scripts/with-display.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # LeakSanitizer's tracer now and then crashes at exit while Mesa's and SDL's
@@ -75,5 +79,13 @@ install: build
 uninstall:
 	cmake --build $(BUILD) --target uninstall
 
+# The Debian package, built with debhelper from a copy of the tree in
+# $(DEB_BUILD) (no tests built, all cores): $(DEB), beside it the -dbgsym
+# package and the .changes. Rebuilt when a file that goes into it changes.
+deb: $(DEB)
+
+$(DEB): $(shell find CMakeLists.txt src assets packaging debian scripts/build-deb.sh -type f) | deps
+	scripts/build-deb.sh $(DEB_BUILD) $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
