@@ -55,7 +55,9 @@ bench: deps $(BUILD)/build.ninja
 # Measured from a clean clone on a 16-core machine with the packages already
 # there (platform, 3D layer and model in): 82 s, nearly all of it the two
 # builds (release, ASan+UBSan); the release ctest takes 3 s (its e2e tests
-# run one at a time, about 0.5 s each) and the sanitizer ctest 6 s.
+# run one at a time, about 0.5 s each) and the sanitizer ctest 6 s. The
+# Debian package adds its own build and lintian (make deb: 16 to 19 s with
+# 15 cores) and its test, about 4 s.
 test: test-release test-asan
 
 # The fuzzers: clang with libFuzzer, ASan and UBSan, in a build tree of

@@ -2,7 +2,8 @@
 # Builds the Debian package from a copy of the source tree in OUT_DIR, so
 # that dpkg-buildpackage, which writes its results beside the tree it
 # builds, leaves them in OUT_DIR: zarvo_<version>_<arch>.deb, the
-# -dbgsym package with the debug symbols, .buildinfo and .changes.
+# -dbgsym package with the debug symbols, .buildinfo and .changes; then
+# lintian checks them.
 #   scripts/build-deb.sh OUT_DIR JOBS
 set -euo pipefail
 
@@ -28,4 +29,11 @@ tar -C "$top" --exclude-vcs --exclude='./build*' --exclude=./out --exclude=./.ca
   tar -C "$tree" -xf -
 (cd "$tree" && dpkg-buildpackage -us -uc -b -j"$jobs")
 rm -rf "$tree"
-echo "build-deb: $out/zarvo_${version}_$(dpkg --print-architecture).deb"
+# lintian over all that was built (the .changes names it all); an error fails.
+changes="$out/zarvo_${version}_$(dpkg --print-architecture).changes"
+status=0
+lintian --fail-on error "$changes" >"$out/lintian.log" 2>&1 || status=$?
+grep -v '^running with root privileges' "$out/lintian.log" || true
+# A package lintian rejects is not left for make to take as up to date.
+[ "$status" = 0 ] || { rm -f "${changes%.changes}.deb"; echo "build-deb: lintian finds errors in $changes (status $status)" >&2; exit 1; }
+echo "build-deb: ${changes%.changes}.deb"
