@@ -6,8 +6,11 @@ FUZZ_BUILD ?= build-fuzz
 SECONDS ?= 60
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+DEB_BUILD ?= build-deb
+VERSION := $(shell sed -n 's/^project(zarvo VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
+DEB := $(DEB_BUILD)/zarvo_$(VERSION)_$(shell dpkg --print-architecture).deb
 
-.PHONY: all deps build run test test-release test-asan bench fuzz install uninstall clean
+.PHONY: all deps build run test test-release test-asan bench fuzz install uninstall deb clean
 
 all: build
 
@@ -33,7 +36,8 @@ build:
 run: build
 	$(BUILD)/zarvo
 
-test-release: deps
+# The release tests include the Debian package's (tests/e2e/deb_e2e.sh).
+test-release: deps deb
 	$(CONFIGURE) $(DEV_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	scripts/with-display.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -62,7 +66,9 @@ bench:
 # Measured from a clean clone on a 16-core machine with the packages already
 # there (platform, 3D layer and model in): 82 s, nearly all of it the two
 # builds (release, ASan+UBSan); the release ctest takes 3 s (its e2e tests
-# run one at a time, about 0.5 s each) and the sanitizer ctest 6 s.
+# run one at a time, about 0.5 s each) and the sanitizer ctest 6 s. The
+# Debian package adds its own build and lintian (make deb: 16 to 19 s with
+# 15 cores) and its test, about 4 s.
 test: test-release test-asan
 
 # The fuzzers: clang with libFuzzer, ASan and UBSan, in a build tree of
@@ -86,5 +92,13 @@ install: build
 uninstall:
 	cmake --build $(BUILD) --target uninstall
 
+# The Debian package, built with debhelper from a copy of the tree in
+# $(DEB_BUILD) (no tests built, all cores): $(DEB), beside it the -dbgsym
+# package and the .changes. Rebuilt when a file that goes into it changes.
+deb: $(DEB)
+
+$(DEB): $(shell find CMakeLists.txt src assets packaging debian scripts/build-deb.sh -type f) | deps
+	scripts/build-deb.sh $(DEB_BUILD) $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

@@ -141,7 +141,13 @@ shape moved(const shape& s, double dx, double dy) {
 canvas::canvas(int width, int height, colour fill)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, fill) {}
 
-// Calls visit_pixel(pixel, centre, distance) for every pixel within reach
+canvas canvas::transparent(int width, int height) {
+    canvas c(width, height, {});
+    c.alpha_.assign(c.pixels_.size(), 0.0);
+    return c;
+}
+
+// Calls visit_pixel(index, centre, distance) for every pixel within reach
 // of the shape's box.
 template <typename Visit>
 void canvas::visit(const shape& s, double reach, Visit visit_pixel) {
@@ -152,14 +158,27 @@ void canvas::visit(const shape& s, double reach, Visit visit_pixel) {
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             const point centre{x + 0.5, y + 0.5};
-            visit_pixel(at(x, y), centre, s.distance(centre));
+            visit_pixel(static_cast<size_t>(y) * width_ + x, centre, s.distance(centre));
         }
 }
 
+void canvas::lay_over(size_t i, colour c, double k) {
+    colour& pixel = pixels_[i];
+    if (alpha_.empty()) {
+        pixel = mix(pixel, c, k);
+        return;
+    }
+    // Straight (not premultiplied) colour: what shows through keeps its
+    // share a (1 - k) of the result.
+    const double below = alpha_[i] * (1.0 - k), a = k + below;
+    if (a > 0) pixel = (c * k + pixel * below) * (1.0 / a);
+    alpha_[i] = a;
+}
+
 void canvas::fill(const shape& s, const std::function<colour(point, double)>& paint) {
-    visit(s, 1.0, [&](colour& pixel, point centre, double d) {
+    visit(s, 1.0, [&](size_t i, point centre, double d) {
         const double coverage = std::clamp(0.5 - d, 0.0, 1.0);
-        if (coverage > 0) pixel = mix(pixel, paint(centre, d), coverage);
+        if (coverage > 0) lay_over(i, paint(centre, d), coverage);
     });
 }
 
@@ -168,26 +187,34 @@ void canvas::fill(const shape& s, colour c) {
 }
 
 void canvas::shadow(const shape& s, double softness, double strength) {
-    visit(s, softness + 1, [&](colour& pixel, point, double d) {
-        pixel = pixel * (1.0 - strength * (1.0 - smoothstep(-softness / 2, softness, d)));
+    visit(s, softness + 1, [&](size_t i, point, double d) {
+        lay_over(i, colour{}, strength * (1.0 - smoothstep(-softness / 2, softness, d)));
     });
 }
 
 void canvas::paint_all(const std::function<colour(point)>& paint) {
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) at(x, y) = paint({x + 0.5, y + 0.5});
+    if (!alpha_.empty()) std::fill(alpha_.begin(), alpha_.end(), 1.0);
 }
 
 void canvas::save_bmp(const std::filesystem::path& file) const {
+    // BGR24 lays a pixel out as blue, green, red in memory; BGRA32 the same
+    // with alpha after them, which SDL writes as a BMP with an alpha mask.
+    const bool with_alpha = !alpha_.empty();
+    const int bytes = with_alpha ? 4 : 3;
     const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 24, SDL_PIXELFORMAT_BGR24), SDL_FreeSurface);
+        SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 8 * bytes,
+                                       with_alpha ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_BGR24),
+        SDL_FreeSurface);
     if (!surface) throw std::runtime_error(file.string() + ": cannot make a picture: " + SDL_GetError());
     for (int y = 0; y < height_; ++y) {
         auto* row = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
         for (int x = 0; x < width_; ++x) {
+            uint8_t* texel = row + static_cast<ptrdiff_t>(bytes) * x;
             const rgb8 c = to_rgb8(at(x, y));
-            // BGR24 lays a pixel out as blue, green, red in memory.
-            row[3 * x] = c.b, row[3 * x + 1] = c.g, row[3 * x + 2] = c.r;
+            texel[0] = c.b, texel[1] = c.g, texel[2] = c.r;
+            if (with_alpha) texel[3] = static_cast<uint8_t>(std::lround(std::clamp(alpha(x, y), 0.0, 1.0) * 255.0));
         }
     }
     if (SDL_SaveBMP(surface.get(), file.string().c_str()) != 0)

@@ -1,6 +1,8 @@
 // A small drawing surface for the generated pictures: shapes are given by
 // their signed distance (negative inside, in pixels), which gives smooth
-// edges, bevels and shadows from one description. Saved with SDL_SaveBMP.
+// edges, bevels and shadows from one description. A canvas is opaque, or
+// starts see-through and keeps how much of each pixel has been painted (its
+// alpha), for pictures that lie over something else. Saved with SDL_SaveBMP.
 #pragma once
 
 #include <cstddef>
@@ -53,33 +55,44 @@ double value_noise(double x, double y, uint32_t seed);
 
 class canvas {
 public:
+    // An opaque canvas of one colour.
     canvas(int width, int height, colour fill);
+    // A canvas that is see-through until painted.
+    static canvas transparent(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }
     colour& at(int x, int y) { return pixels_[static_cast<size_t>(y) * width_ + x]; }
     const colour& at(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+    // 1 where a pixel is covered, 0 where nothing was painted on it.
+    double alpha(int x, int y) const { return alpha_.empty() ? 1.0 : alpha_[static_cast<size_t>(y) * width_ + x]; }
 
     // Paints the shape, each pixel taking paint at its centre, blended by how
-    // much of the pixel the shape covers. paint also gets the signed
-    // distance there.
+    // much of the pixel the shape covers (laid over what is there, so on a
+    // see-through canvas the pixel becomes that much more opaque). paint
+    // also gets the signed distance there.
     void fill(const shape& s, const std::function<colour(point, double distance)>& paint);
     void fill(const shape& s, colour c);
     // A soft shadow of the shape: darkens by up to strength, fading out over
-    // softness pixels beyond its edge.
+    // softness pixels beyond its edge; on a see-through canvas it is black
+    // of that opacity laid over what is there.
     void shadow(const shape& s, double softness, double strength);
     // Sets every pixel's colour from its centre.
     void paint_all(const std::function<colour(point)>& paint);
 
-    // Writes a 24-bit BMP; raises std::runtime_error naming the file.
+    // Writes a 24-bit BMP, or for a canvas made transparent a 32-bit one
+    // with its alpha; raises std::runtime_error naming the file.
     void save_bmp(const std::filesystem::path& file) const;
 
 private:
     template <typename Visit>
     void visit(const shape& s, double reach, Visit visit_pixel);
+    // Lays colour c of opacity k over pixel i.
+    void lay_over(size_t i, colour c, double k);
 
     int width_, height_;
     std::vector<colour> pixels_;
+    std::vector<double> alpha_;  // empty for an opaque canvas
 };
 
 }  // namespace assets

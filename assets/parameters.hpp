@@ -108,11 +108,13 @@ inline constexpr uint32_t grain_seed = 0x51f00du;
 
 namespace icon {
 
-// The window icon (24-bit, as the window wants it) and a large one for the
-// desktop.
+// The desktop's icons, 32-bit with alpha: the small one (the size of the
+// window's) and a large one. The emblem's centre, down from the top, and
+// its radius (centre to corner), as fractions of the side.
 inline constexpr int small_size = 32;
 inline constexpr int large_size = 256;
-inline constexpr rgb8 background = {30, 36, 52};
+inline constexpr double centre_y = 0.47;
+inline constexpr double radius = 0.42;
 
 }  // namespace icon
 

@@ -242,11 +242,12 @@ canvas draw_frame_picture() {
 }
 
 canvas draw_icon_picture(int size) {
-    namespace f = frame;
-    canvas c(size, size, {});
+    // The emblem alone on a see-through picture, a little above the middle
+    // so that its shadow, cast down and to the right, fades out before the
+    // picture's edge.
+    canvas c = canvas::transparent(size, size);
     const double s = size;
-    c.paint_all([&](point p) { return to_colour(icon::background) * (1.15 - 0.3 * p.y / s); });
-    draw_emblem(c, {s / 2, s / 2}, s * 0.45, to_colour(f::panel) * 0.5);
+    draw_emblem(c, {s / 2, s * icon::centre_y}, s * icon::radius, to_colour(frame::panel) * 0.5);
     return c;
 }
 

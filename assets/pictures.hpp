@@ -17,7 +17,7 @@ canvas draw_cubie_picture(int frame);
 // and a cube emblem.
 canvas draw_frame_picture();
 
-// The application icon: the cube emblem on the frame's colours.
+// The application icon: the cube emblem, see-through around it.
 canvas draw_icon_picture(int size);
 
 }  // namespace assets

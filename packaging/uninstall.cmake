@@ -1,13 +1,13 @@
 # Removes every file and link that install_manifest.txt lists, then the
-# game's own folders (its data folder and the textures in it) if nothing
-# else is left in them. Shared folders (bin, share/applications, the icon
-# theme's) stay.
-#   cmake -DMANIFEST=<build>/install_manifest.txt -DGAME_DIR=<libdir>/zarvo -P uninstall.cmake
+# game's own folders (the program's folder, the data folder when the data
+# is kept apart, and the textures in them) if nothing else is left in
+# them. Shared folders (bin, share/applications, the icon theme's) stay.
+#   cmake -DMANIFEST=<build>/install_manifest.txt -DGAME_DIRS="<libdir>/zarvo;<datadir>" -P uninstall.cmake
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} does not exist (install first)")
 endif()
 file(STRINGS "${MANIFEST}" installed)
-set(game_folder "")
+set(game_folders "")
 foreach(file IN LISTS installed)
   set(path "$ENV{DESTDIR}${file}")
   if(IS_SYMLINK "${path}" OR EXISTS "${path}")
@@ -19,25 +19,34 @@ foreach(file IN LISTS installed)
   else()
     message(STATUS "Already gone: ${path}")
   endif()
-  # The game's folder is where its program was installed.
-  string(REGEX REPLACE "^/+" "" game_dir "${GAME_DIR}")
-  string(LENGTH "/${game_dir}/zarvo" tail_length)
-  string(LENGTH "${file}" length)
-  if(length GREATER tail_length)
-    math(EXPR tail_start "${length} - ${tail_length}")
-    string(SUBSTRING "${file}" ${tail_start} -1 tail)
-    if(tail STREQUAL "/${game_dir}/zarvo")
-      get_filename_component(folder "${file}" DIRECTORY)
-      set(game_folder "$ENV{DESTDIR}${folder}")
+  # A game folder is one that ends in one of GAME_DIRS (the manifest holds
+  # them below the prefix), or its textures folder.
+  get_filename_component(folder "${file}" DIRECTORY)
+  foreach(dir IN LISTS GAME_DIRS)
+    string(REGEX REPLACE "^/+" "" dir "${dir}")
+    if(dir STREQUAL "")
+      continue()
     endif()
+    foreach(tail "/${dir}" "/${dir}/textures")
+      string(LENGTH "${tail}" tail_length)
+      string(LENGTH "${folder}" length)
+      if(length GREATER_EQUAL tail_length)
+        math(EXPR tail_start "${length} - ${tail_length}")
+        string(SUBSTRING "${folder}" ${tail_start} -1 end)
+        if(end STREQUAL tail)
+          list(APPEND game_folders "$ENV{DESTDIR}${folder}")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+# The deepest first, so that textures/ goes before the folder holding it.
+list(REMOVE_DUPLICATES game_folders)
+list(SORT game_folders ORDER DESCENDING)
+foreach(dir IN LISTS game_folders)
+  file(GLOB left "${dir}/*")
+  if(IS_DIRECTORY "${dir}" AND NOT left)
+    message(STATUS "Removing the empty folder ${dir}")
+    file(REMOVE_RECURSE "${dir}")
   endif()
 endforeach()
-if(game_folder)
-  foreach(dir "${game_folder}/textures" "${game_folder}")
-    file(GLOB left "${dir}/*")
-    if(IS_DIRECTORY "${dir}" AND NOT left)
-      message(STATUS "Removing the empty folder ${dir}")
-      file(REMOVE_RECURSE "${dir}")
-    endif()
-  endforeach()
-endif()

@@ -3,7 +3,7 @@
 # Uses sudo when not run as root.
 #   scripts/install-deps.sh [run|test|bench|fuzz]
 #     run    building and playing the game (make run, make install)
-#     test   and its tests (make test; the default)
+#     test   and its tests and its Debian package (make test, make deb; the default)
 #     bench  and the benchmarks (make bench)
 #     fuzz   and the fuzzers (make fuzz)
 # When another package manager holds the lock (a desktop's automatic
@@ -16,9 +16,11 @@ job=${1:-test}
 
 run=(build-essential cmake ninja-build pkg-config libsdl2-dev libepoxy-dev libgl1-mesa-dri imagemagick)
 display=(xvfb xauth x11-utils xdotool openbox fonts-urw-base35)
+# Building the Debian package and checking what it installs.
+package=(dpkg-dev debhelper lintian desktop-file-utils appstream man-db)
 case "$job" in
   run) packages=("${run[@]}") ;;
-  test) packages=("${run[@]}" "${display[@]}" libgtest-dev libgmock-dev) ;;
+  test) packages=("${run[@]}" "${display[@]}" "${package[@]}" libgtest-dev libgmock-dev) ;;
   bench) packages=("${run[@]}" "${display[@]}" libbenchmark-dev) ;;
   fuzz) packages=("${run[@]}" clang libclang-rt-dev) ;;
   *)

@@ -73,24 +73,31 @@ struct rgb {
     bool operator==(const rgb&) const = default;
 };
 
-// A picture read with SDL, its texels as 8-bit RGB.
+// A picture read with SDL, its texels as 8-bit RGB and alpha (255 for a
+// picture without alpha).
 struct picture {
     int width = 0, height = 0, bits_per_pixel = 0;
     std::vector<rgb> texels;
+    std::vector<uint8_t> alphas;
     const rgb& at(int x, int y) const { return texels[static_cast<size_t>(y) * width + x]; }
+    int alpha(int x, int y) const { return alphas[static_cast<size_t>(y) * width + x]; }
 };
 
 inline picture load_picture(const std::filesystem::path& file) {
     const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(SDL_LoadBMP(file.string().c_str()),
                                                                           SDL_FreeSurface);
     if (!loaded) throw std::runtime_error(file.string() + ": " + SDL_GetError());
-    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rgb24(
-        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0), SDL_FreeSurface);
-    if (!rgb24) throw std::runtime_error(file.string() + ": " + SDL_GetError());
-    picture p{rgb24->w, rgb24->h, loaded->format->BitsPerPixel, {}};
+    // RGBA32 lays a texel out as red, green, blue, alpha in memory.
+    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rgba(
+        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    if (!rgba) throw std::runtime_error(file.string() + ": " + SDL_GetError());
+    picture p{rgba->w, rgba->h, loaded->format->BitsPerPixel, {}, {}};
     for (int y = 0; y < p.height; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgb24->pixels) + static_cast<ptrdiff_t>(y) * rgb24->pitch;
-        for (int x = 0; x < p.width; ++x) p.texels.push_back({row[3 * x], row[3 * x + 1], row[3 * x + 2]});
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < p.width; ++x) {
+            p.texels.push_back({row[4 * x], row[4 * x + 1], row[4 * x + 2]});
+            p.alphas.push_back(row[4 * x + 3]);
+        }
     }
     return p;
 }

@@ -1,6 +1,6 @@
 // The generated pictures: the frame lets the scene show exactly where the
 // puzzle can be, the cubie pictures read right under the game's texture
-// coordinates and pulse, the icons are there.
+// coordinates and pulse, the icons are see-through around the cube.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <numeric>
 #include <string>
+#include <utility>
 
 #include "assets/data_files.hpp"
 #include "graphics/api/d3dx8_math.hpp"
@@ -151,14 +152,33 @@ TEST(CubiePictures, AreTheSameUnderEveryTurnAndMirror) {
     }
 }
 
-TEST(Icons, WindowIconIs32By32In24BitAndTheDesktopOneLarger) {
-    const picture small = load_picture(data_files::data_dir() / "zarvo.bmp");
-    EXPECT_EQ(small.width, 32);
-    EXPECT_EQ(small.height, 32);
-    EXPECT_EQ(small.bits_per_pixel, 24);
-    const picture large = load_picture(data_files::data_dir() / "zarvo-256.bmp");
-    EXPECT_EQ(large.width, 256);
-    EXPECT_EQ(large.height, 256);
+// The desktop's icons carry alpha: the cube opaque in the middle, nothing
+// in the corners or along the edges, and a soft rim between (part-covered
+// texels on the way out from the middle to every side).
+TEST(Icons, SeeThroughAroundAnOpaqueCubeWithSoftEdges) {
+    for (const auto& [name, side] : {std::pair{"zarvo.bmp", 32}, std::pair{"zarvo-256.bmp", 256}}) {
+        SCOPED_TRACE(name);
+        const picture icon = load_picture(data_files::data_dir() / name);
+        ASSERT_EQ(icon.width, side);
+        ASSERT_EQ(icon.height, side);
+        EXPECT_EQ(icon.bits_per_pixel, 32);
+        const int last = side - 1, middle = side / 2;
+        for (int i = 0; i < side; ++i) {
+            EXPECT_EQ(icon.alpha(i, 0), 0) << i;
+            EXPECT_EQ(icon.alpha(0, i), 0) << i;
+            EXPECT_EQ(icon.alpha(last, i), 0) << i;
+            EXPECT_EQ(icon.alpha(i, last), 0) << i;
+        }
+        EXPECT_EQ(icon.alpha(middle, middle), 255);
+        // From the middle outwards in the four directions, some texel is
+        // part-covered: the rim (and the shadow) fade out, with no hard cut.
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            bool soft = false;
+            for (int x = middle, y = middle; x >= 0 && x < side && y >= 0 && y < side; x += dx, y += dy)
+                soft = soft || (icon.alpha(x, y) > 0 && icon.alpha(x, y) < 255);
+            EXPECT_TRUE(soft) << "no part-covered texel from the middle towards " << dx << ", " << dy;
+        }
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ check=$2
 probe=$3
 build=$4
 case_name=$5
+data=$build
 # shellcheck source=x_windows.sh
 source "$(dirname "$0")/x_windows.sh"
 need_display game_e2e
@@ -25,60 +26,6 @@ fail() {
   exit 1
 }
 
-start_game() {
-  timeout -k 5 120 "$zarvo" >"$work/out" 2>"$work/err" &
-  pid=$!
-}
-
-wait_gone() {  # id: waits until the window is no longer viewable
-  for _ in $(seq 1 400); do
-    xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable" || return 0
-    sleep 0.05
-  done
-  fail "window $1 stayed on screen"
-}
-
-shoot() {  # file.ppm
-  import -window root -depth 8 "ppm:$1"
-}
-
-# The game up and drawing: the help box closed with OK (Return), the main
-# window covering the screen, and game_check content with a screenshot.
-# Leaves the main window's id in $main and the screenshot in $work/scene.ppm.
-start_playing() {
-  start_game
-  local box
-  box=$(wait_window Zarvo)
-  xdotool windowactivate --sync "$box" key --clearmodifiers Return
-  wait_gone "$box"
-  main=$(wait_window Zarvo)
-  wait_covers_screen "$main"
-  xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN || fail "the main window is not full screen"
-  # Keep the pointer still from here on: moves choose the slice.
-  wait_scene 0 0 "$work/scene.ppm"
-}
-
-wait_scene() {  # azimuth steps, elevation steps, file: waits until a screenshot shows that view
-  local tries=0
-  until shoot "$3" && "$check" scene "$build" "$3" "$1" "$2" >"$work/check" 2>&1; do
-    tries=$((tries + 1))
-    kill -0 "$pid" 2>/dev/null || fail "the game ended early"
-    if [ "$tries" -ge 40 ]; then
-      cat "$work/check" >&2
-      fail "the screen never showed the view the camera and the data give"
-    fi
-    sleep 0.1
-  done
-  cat "$work/check"
-}
-
-quit_with_escape() {
-  local status
-  escape_and_wait
-  [ "$status" = 0 ] || fail "exit status $status after Esc, expected 0"
-  [ ! -s "$work/err" ] || fail "the game wrote to standard error"
-}
-
 case "$case_name" in
   help)
     # The box is titled Zarvo and is as tall as a four-line box of the same
@@ -91,10 +38,10 @@ case "$case_name" in
     xdotool windowactivate --sync "$b2" key --clearmodifiers Return
     wait "$pid" || fail "the windowing probe failed"
     pid=""
-    start_game
+    launch_game
     box=$(wait_window Zarvo)
     h=$(height_of "$box")
-    shoot "$work/help.ppm"
+    shoot_ppm "$work/help.ppm"
     convert "$work/help.ppm" "$shots/help.png"
     [ "$h" = "$h4" ] && [ "$h" -gt "$h1" ] || fail "the help box is $h px high; four lines make $h4 px, one $h1 px"
     # Nothing else is up while the box is open: the main window shows after OK.
@@ -117,11 +64,11 @@ case "$case_name" in
     start_playing
     files=()
     for n in 1 2 3 4 5; do
-      shoot "$work/pulse$n.ppm"
+      shoot_ppm "$work/pulse$n.ppm"
       files+=("$work/pulse$n.ppm")
       sleep 0.16
     done
-    "$check" pulse "$build" "${files[@]}" || fail "the pulse is not confined to slice 0"
+    "$check" pulse "$data" "${files[@]}" || fail "the pulse is not confined to slice 0"
     for n in 1 2 3 4 5; do convert "$work/pulse$n.ppm" "$shots/pulse$n.png"; done
     quit_with_escape
     ;;

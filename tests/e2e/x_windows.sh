@@ -1,5 +1,8 @@
-# Finding and measuring windows on the X display, for the e2e scripts.
-# Sourced; the script defines fail() and keeps its program's PID in $pid.
+# Finding and measuring windows on the X display, and starting, watching
+# and ending the game there, for the e2e scripts. Sourced; the script
+# defines fail() and keeps its program's PID in $pid; for the game it sets
+# $zarvo (the command), $check (game_check) and $data (the folder of the
+# game's data, for game_check).
 
 # Ids of the viewable windows named exactly $1. (Not xdotool search: SDL's
 # message box names itself with a text type that xdotool cannot read.)
@@ -43,6 +46,61 @@ escape_and_wait() {
   status=0
   wait "$pid" || status=$?
   pid=""
+}
+
+wait_gone() {  # id: waits until the window is no longer viewable
+  for _ in $(seq 1 400); do
+    xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable" || return 0
+    sleep 0.05
+  done
+  fail "window $1 stayed on screen"
+}
+
+shoot_ppm() {  # file.ppm
+  import -window root -depth 8 "ppm:$1"
+}
+
+launch_game() {
+  timeout -k 5 120 "$zarvo" >"$work/out" 2>"$work/err" &
+  pid=$!
+}
+
+# The game up and drawing: the help box closed with OK (Return), the main
+# window covering the screen, and game_check content with a screenshot.
+# Leaves the main window's id in $main and the screenshot in $work/scene.ppm.
+start_playing() {
+  launch_game
+  local box
+  box=$(wait_window Zarvo)
+  xdotool windowactivate --sync "$box" key --clearmodifiers Return
+  wait_gone "$box"
+  main=$(wait_window Zarvo)
+  wait_covers_screen "$main"
+  xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN || fail "the main window is not full screen"
+  # Keep the pointer still from here on: moves choose the slice.
+  wait_scene 0 0 "$work/scene.ppm"
+}
+
+wait_scene() {  # azimuth steps, elevation steps, file: waits until a screenshot shows that view
+  local tries=0
+  until shoot_ppm "$3" && "$check" scene "$data" "$3" "$1" "$2" >"$work/check" 2>&1; do
+    tries=$((tries + 1))
+    kill -0 "$pid" 2>/dev/null || fail "the game ended early"
+    if [ "$tries" -ge 40 ]; then
+      cat "$work/check" >&2
+      fail "the screen never showed the view the camera and the data give"
+    fi
+    sleep 0.1
+  done
+  cat "$work/check"
+}
+
+# Esc ends the game with status 0 and nothing on standard error.
+quit_with_escape() {
+  local status
+  escape_and_wait
+  [ "$status" = 0 ] || fail "exit status $status after Esc, expected 0"
+  [ ! -s "$work/err" ] || fail "the game wrote to standard error"
 }
 
 # Stops at once, saying so, when there is no display to play on.
