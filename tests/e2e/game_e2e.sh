@@ -30,14 +30,6 @@ start_game() {
   pid=$!
 }
 
-wait_gone() {  # id: waits until the window is no longer viewable
-  for _ in $(seq 1 400); do
-    xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable" || return 0
-    sleep 0.05
-  done
-  fail "window $1 stayed on screen"
-}
-
 shoot() {  # file.ppm
   import -window root -depth 8 "ppm:$1"
 }

@@ -26,6 +26,34 @@ wait_window() {
 
 height_of() { xwininfo -id "$1" | awk '/Height:/ { print $2 }'; }
 size_of() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+# Where window $1 lies on the screen, as an ImageMagick crop: WxH+X+Y.
+geometry_of() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+                           /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }'
+}
+
+wait_gone() {  # id: waits until the window is no longer viewable
+  for _ in $(seq 1 400); do
+    xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable" || return 0
+    sleep 0.05
+  done
+  fail "window $1 stayed on screen"
+}
+
+# Waits until window $1 shows more than one colour (its text is drawn) and
+# two screenshots in a row agree on it; leaves the last screenshot in $2.
+wait_drawn() {  # id, file.png
+  local geometry seen previous=""
+  geometry=$(geometry_of "$1")
+  for _ in $(seq 1 200); do
+    import -window root "$2"
+    seen=$(convert "$2" -crop "$geometry" +repage -format '%k %#' info:)
+    [ "${seen%% *}" -ge 3 ] && [ "$seen" = "$previous" ] && return 0
+    previous=$seen
+    sleep 0.05
+  done
+  fail "window $1 was never drawn"
+}
 
 # Waits until window $1 covers the 1024x768 screen; fails if it never does.
 wait_covers_screen() {
