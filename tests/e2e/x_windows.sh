@@ -12,16 +12,22 @@ windows_named() {
 }
 
 # Waits for a viewable window of this name other than $2; answers its id.
+# With a third argument "box", only a message box counts (a dialog window,
+# as SDL marks its boxes), not a main window of the same name.
 wait_window() {
-  local name=$1 other=${2:-none} id
+  local name=$1 other=${2:-none} kind=${3:-any} id
   for _ in $(seq 1 400); do
     for id in $(windows_named "$name"); do
-      [ "$id" != "$other" ] && { echo "$id"; return 0; }
+      [ "$id" != "$other" ] || continue
+      [ "$kind" != box ] || xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG ||
+        continue
+      echo "$id"
+      return 0
     done
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done
-  fail "no window named '$name' appeared"
+  fail "no ${kind/any/window} named '$name' appeared"
 }
 
 height_of() { xwininfo -id "$1" | awk '/Height:/ { print $2 }'; }
