@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include "graphics/api/d3dx8_math.hpp"
 #include "graphics/geometry_data.hpp"
@@ -82,14 +83,17 @@ void try_step(Step&& step) {
     }
 }
 
-// Releases the device and the objects it came from, closes the window and
-// ends the process with the given status.
-void shut_down(int status) {
+// Releases the device and the objects it came from, closes the window,
+// shows `farewell` (when there is one) in a box of its own and waits for
+// the player to close it, then ends the process with the given status. A
+// box that cannot be shown ends the process all the same.
+void shut_down(int status, const std::string& farewell = {}) {
     try_step([] { initialize::device.reset(); });
     try_step([] { initialize::direct3d_object.reset(); });
     try_step([] { initialize::dx_root.reset(); });
     try_step([] { host().unload_window(); });
     try_step([] { host().show_cursor(true); });
+    if (!farewell.empty()) try_step([&] { host().message_box(farewell, help_title); });
     host().end_process(status);
 }
 
@@ -112,9 +116,12 @@ void load() {
     setup_answered = true;
     flash_rotate::select_slice();
     if (initialize::running == 0) {
-        // Set-up failed: say why on standard error, then the usual shutdown.
-        std::cerr << "zarvo: cannot start: " << initialize::setup_failure << std::endl;
-        shut_down(status_setup_failed);
+        // Set-up failed: say why on standard error, then the usual shutdown,
+        // which shows the same line in a box, for a player who started the
+        // game from the desktop and sees no standard error.
+        const std::string why = "zarvo: cannot start: " + initialize::setup_failure;
+        std::cerr << why << std::endl;
+        shut_down(status_setup_failed, why);
         return;
     }
 

@@ -15,20 +15,54 @@ windows_named() {
 }
 
 # Waits for a viewable window of this name other than $2; answers its id.
+# With a third argument "box", only a message box counts (a dialog window,
+# as SDL marks its boxes), not a main window of the same name.
 wait_window() {
-  local name=$1 other=${2:-none} id
+  local name=$1 other=${2:-none} kind=${3:-any} id
   for _ in $(seq 1 400); do
     for id in $(windows_named "$name"); do
-      [ "$id" != "$other" ] && { echo "$id"; return 0; }
+      [ "$id" != "$other" ] || continue
+      [ "$kind" != box ] || xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG ||
+        continue
+      echo "$id"
+      return 0
     done
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done
-  fail "no window named '$name' appeared"
+  fail "no ${kind/any/window} named '$name' appeared"
 }
 
 height_of() { xwininfo -id "$1" | awk '/Height:/ { print $2 }'; }
 size_of() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+# Where window $1 lies on the screen, as an ImageMagick crop: WxH+X+Y.
+geometry_of() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+                           /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }'
+}
+
+wait_gone() {  # id: waits until the window is no longer viewable
+  for _ in $(seq 1 400); do
+    xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable" || return 0
+    sleep 0.05
+  done
+  fail "window $1 stayed on screen"
+}
+
+# Waits until window $1 shows more than one colour (its text is drawn) and
+# two screenshots in a row agree on it; leaves the last screenshot in $2.
+wait_drawn() {  # id, file.png
+  local geometry seen previous=""
+  geometry=$(geometry_of "$1")
+  for _ in $(seq 1 200); do
+    import -window root "$2"
+    seen=$(convert "$2" -crop "$geometry" +repage -format '%k %#' info:)
+    [ "${seen%% *}" -ge 3 ] && [ "$seen" = "$previous" ] && return 0
+    previous=$seen
+    sleep 0.05
+  done
+  fail "window $1 was never drawn"
+}
 
 # Waits until window $1 covers the 1024x768 screen; fails if it never does.
 wait_covers_screen() {
@@ -46,14 +80,6 @@ escape_and_wait() {
   status=0
   wait "$pid" || status=$?
   pid=""
-}
-
-wait_gone() {  # id: waits until the window is no longer viewable
-  for _ in $(seq 1 400); do
-    xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable" || return 0
-    sleep 0.05
-  done
-  fail "window $1 stayed on screen"
 }
 
 shoot_ppm() {  # file.ppm

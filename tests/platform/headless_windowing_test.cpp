@@ -217,6 +217,25 @@ TEST_F(session, nothing_is_delivered_once_the_window_is_unloaded) {
     EXPECT_EQ(w.window_handle(), 0u);
 }
 
+TEST_F(session, a_box_after_the_window_is_unloaded_is_recorded_and_takes_only_its_close) {
+    // The first box is closed by the script, the second closes itself: the
+    // key after the close is never delivered.
+    w.post({hw::close_box(), hw::key_down(27)});
+    run([&] {
+        w.unload_window();
+        w.message_box("zarvo: cannot start: why", "Zarvo");
+        w.message_box("again", "Zarvo");
+        w.end_process(1);
+    });
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(w.pending_items(), 1u);
+    ASSERT_EQ(w.message_boxes().size(), 2u);
+    EXPECT_EQ(w.message_boxes()[0].title, "Zarvo");
+    EXPECT_EQ(w.message_boxes()[0].text, "zarvo: cannot start: why");
+    EXPECT_FALSE(w.message_boxes()[0].report);
+    EXPECT_EQ(w.exit_status(), 1);
+}
+
 // The unhandled-error report: one line on standard error (kept by the
 // headless layer), a box with the same text, status 1, and nothing of the
 // failing handler's caller runs on.

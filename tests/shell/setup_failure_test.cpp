@@ -1,5 +1,6 @@
 // A set-up that fails: no frame, the quiet shutdown, one line on standard
-// error naming the cause, and a non-zero exit status.
+// error naming the cause, the same line in a box the player closes, and
+// exit status 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "graphics/initialize.hpp"
 #include "model/flash_rotate.hpp"
 #include "session.hpp"
+#include "shell/zarvo.hpp"
 
 namespace {
 
@@ -103,7 +105,7 @@ const failure_case cases[] = {
 
 class SetUpFailure : public ::testing::TestWithParam<failure_case> {};
 
-TEST_P(SetUpFailure, DrawsNoFrameShutsDownSaysWhyAndEndsWithNonZeroStatus) {
+TEST_P(SetUpFailure, DrawsNoFrameShutsDownSaysWhyOnStandardErrorAndInABoxAndEndsWithStatus1) {
     const failure_case& c = GetParam();
     shell::scene_dir data(generated_data());
     shell::headless_game game(data.path());
@@ -112,22 +114,34 @@ TEST_P(SetUpFailure, DrawsNoFrameShutsDownSaysWhyAndEndsWithNonZeroStatus) {
     for (int p = 0; p < 27; ++p) flash_rotate::position_map[p] = static_cast<uint8_t>(26 - p);
     flash_rotate::position_map[1] = 0;
     flash_rotate::position_map[26] = 25;
+    // The player closes the box that says why, once it is up: the window is
+    // gone by then.
+    bool closed_cause_box = false;
+    game.on_pump([&](int64_t) {
+        hw& w = game.window();
+        if (!closed_cause_box && w.in_message_box() && w.window_unloaded()) {
+            closed_cause_box = true;
+            w.post(hw::close_box());
+        }
+    });
 
     const int status = game.run();
 
-    EXPECT_NE(status, 0);
+    EXPECT_EQ(status, 1);
     EXPECT_EQ(initialize::running, 0);
     EXPECT_EQ(game.frames(), 0);
     EXPECT_EQ(game.device().count("Clear"), 0u);
     EXPECT_EQ(game.device().count("Present"), 0u);
     EXPECT_EQ(game.device().count("SetTransform"), c.device_made ? 1u : 0u);  // the projection only
-    // The help box, the window shown, then the shutdown.
-    EXPECT_EQ(game.window().message_boxes().size(), 1u);
+    // The help box, the window shown, then the shutdown, whose last step
+    // before the end is the box with the cause, waiting for the player.
     EXPECT_EQ(game.window().show_window_calls(), 1);
     const auto& wlog = game.window().log();
-    ASSERT_GE(wlog.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(wlog.end() - 3, wlog.end()),
-              (std::vector<std::string>{"unload_window", "show_cursor 2", "end_process " + std::to_string(status)}));
+    ASSERT_GE(wlog.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(wlog.end() - 4, wlog.end()),
+              (std::vector<std::string>{"unload_window", "show_cursor 2", "message_box Zarvo", "end_process 1"}));
+    EXPECT_TRUE(closed_cause_box);
+    EXPECT_EQ(game.window().pending_items(), 0u);
     const auto& dlog = game.device().log();
     std::vector<std::string> releases = {"Release(d3d1)", "Release(root1)"};
     if (c.device_made) releases.insert(releases.begin(), "Release(dev1)");
@@ -138,6 +152,13 @@ TEST_P(SetUpFailure, DrawsNoFrameShutsDownSaysWhyAndEndsWithNonZeroStatus) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_TRUE(starts_with(err, "zarvo: cannot start: ")) << err;
     for (const auto& mention : c.stderr_mentions) EXPECT_NE(err.find(mention), std::string::npos) << mention << " in " << err;
+    // The box says the same line, titled with the game's name.
+    const auto& boxes = game.window().message_boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, Zarvo::help_text);
+    EXPECT_EQ(boxes[1].title, "Zarvo");
+    EXPECT_EQ(boxes[1].text + "\n", err);
+    EXPECT_FALSE(boxes[1].report);
     if (c.also) c.also(game, data);
 }
 

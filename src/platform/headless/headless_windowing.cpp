@@ -183,8 +183,15 @@ bool headless_windowing::pump_once() {
     const int64_t index = pump_count_++;
     if (on_pump_) on_pump_(index);
     // No window, no events: the script waits (the game ends right after
-    // unloading its window).
-    if (!window_exists_) return false;
+    // unloading its window). A box shown after that is still the player's
+    // to close: a close_box at the front closes it.
+    if (!window_exists_) {
+        if (open_boxes_.empty() || script_.empty() || script_.front().kind != item_kind::close_box) return false;
+        script_.pop_front();
+        open_boxes_.back() = true;
+        ++batches_ended_;
+        return true;
+    }
     // A batch ends at the first break after its start, whichever pump
     // consumes it: when a nested pump takes the break, the items after it
     // are for later pumps, not for the rest of this one.

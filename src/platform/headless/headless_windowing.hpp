@@ -9,6 +9,10 @@
 // items after it: arrival order holds however handlers nest. A break that
 // a nested pump consumes ends the outer pump's batch as well.
 //
+// Once the window is unloaded nothing is delivered: the script waits. A
+// message box shown then takes a close_box at the front of the script, and
+// otherwise closes itself at once.
+//
 // Timer1 runs on the virtual clock from the window's creation (time 0): an
 // advance(ms) item moves the clock on and delivers one tick for each
 // interval boundary it reaches, one by one, in order with the other items

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/box_colours.hpp"
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/window_icon.hpp"
 #include "support/error.hpp"
@@ -115,7 +116,10 @@ void sdl_windowing::message_box(const std::string& text, const std::string& titl
     // would be placed off-centre by SDL's X11 box, so the help box, shown
     // before the window, has no owner and is centred on the screen.
     const bool shown = window_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN);
-    const SDL_MessageBoxData box{0, shown ? window_ : nullptr, title.c_str(), body.c_str(), 1, &ok, nullptr};
+    // The same colours whatever the screen's depth (box_colours.hpp).
+    const SDL_MessageBoxColorScheme colours =
+        sdl::box_colour_scheme_for_display(shown ? SDL_GetWindowDisplayIndex(window_) : 0);
+    const SDL_MessageBoxData box{0, shown ? window_ : nullptr, title.c_str(), body.c_str(), 1, &ok, &colours};
     int pressed = 0;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) sdl_failure("cannot show the message box");
 }
