@@ -10,7 +10,6 @@
 
 #include "graphics/api/picture.hpp"
 #include "graphics/api/result.hpp"
-#include "platform/windowing.hpp"
 
 namespace d3d::headless {
 
@@ -68,17 +67,14 @@ constexpr std::string_view failable_calls[] = {
 
 // An object the device made itself; anything else is another device's.
 template <class T, class U>
-std::shared_ptr<T> own(const object& device, const std::shared_ptr<U>& p, const char* call, const char* what) {
-    if (!p) return nullptr;
-    auto mine = std::dynamic_pointer_cast<T>(p);
-    if (!mine || mine->home() != device.home() || mine->device() != device.id())
-        raise(D3DERR_INVALIDCALL, std::string(call) + ": the " + what + " belongs to another device");
-    return mine;
+std::shared_ptr<T> own_by(const object& device, const std::shared_ptr<U>& p, const char* call, const char* what) {
+    return own<T>(
+        p, [&](const T& o) { return o.home() == device.home() && o.device() == device.id(); }, call, what);
 }
 
 class recorded_d3d final : public IDirect3D8, public object {
 public:
-    explicit recorded_d3d(std::shared_ptr<recorder> rec) : object(rec, "d3d") {}
+    recorded_d3d(std::shared_ptr<recorder> rec, cover_window cover) : object(rec, "d3d"), cover_(std::move(cover)) {}
 
     HRESULT CheckDeviceFormat(uint32_t adapter, uint32_t device_type, uint32_t adapter_format, uint32_t usage,
                               uint32_t resource_type, uint32_t check_format) override {
@@ -111,22 +107,27 @@ public:
                     raise(D3DERR_NOTAVAILABLE, "CreateDevice: the display offers no R5G6B5 back buffer");
                 if (wants_depth(params) && recorder_->check_answer(D3DFMT_D16) != D3D_OK)
                     raise(D3DERR_NOTAVAILABLE, "CreateDevice: the display offers no D16 depth buffer");
-                if (params.Windowed == 0 && platform::has_host())
-                    platform::host().cover_with_back_buffer(static_cast<int>(params.BackBufferWidth),
-                                                            static_cast<int>(params.BackBufferHeight));
-                return std::make_shared<recorded_device>(recorder_, focus_window, behaviour_flags, params);
+                if (params.Windowed == 0 && cover_)
+                    cover_(static_cast<int>(params.BackBufferWidth), static_cast<int>(params.BackBufferHeight));
+                return std::make_shared<recorded_device>(recorder_, params);
             });
     }
+
+private:
+    cover_window cover_;
 };
 
 class recorded_root final : public DirectX8, public object {
 public:
-    explicit recorded_root(std::shared_ptr<recorder> rec) : object(rec, "root") {}
+    recorded_root(std::shared_ptr<recorder> rec, cover_window cover) : object(rec, "root"), cover_(std::move(cover)) {}
     std::shared_ptr<IDirect3D8> Direct3DCreate() override {
         return recorder_->run(
             "Direct3DCreate", [] { return entry("Direct3DCreate"); },
-            [&]() -> std::shared_ptr<IDirect3D8> { return std::make_shared<recorded_d3d>(recorder_); });
+            [&]() -> std::shared_ptr<IDirect3D8> { return std::make_shared<recorded_d3d>(recorder_, cover_); });
     }
+
+private:
+    cover_window cover_;
 };
 
 class recorded_d3dx final : public D3DX8, public object {
@@ -202,12 +203,9 @@ recorded_texture::recorded_texture(std::shared_ptr<recorder> rec, uint32_t devic
       description_(std::move(description)),
       texels_(std::move(texels)) {}
 
-recorded_device::recorded_device(std::shared_ptr<recorder> rec, uint32_t focus_window, uint32_t behaviour_flags,
-                                 const D3DPRESENT_PARAMETERS& params)
+recorded_device::recorded_device(std::shared_ptr<recorder> rec, const D3DPRESENT_PARAMETERS& params)
     : object(std::move(rec), "dev"),
       params_(params),
-      focus_window_(focus_window),
-      behaviour_flags_(behaviour_flags),
       has_depth_(wants_depth(params)),
       state_(has_depth_) {}
 
@@ -270,7 +268,7 @@ void recorded_device::SetTexture(uint32_t stage, const std::shared_ptr<IDirect3D
         "SetTexture", [&] { return entry("SetTexture", stage, recorder_->name_of(texture)); },
         [&] {
             check_texture_stage(stage);
-            textures_[stage] = own<recorded_texture>(*this, texture, "SetTexture", "texture");
+            textures_[stage] = own_by<recorded_texture>(*this, texture, "SetTexture", "texture");
         });
 }
 
@@ -280,7 +278,7 @@ void recorded_device::SetStreamSource(uint32_t stream, const std::shared_ptr<IDi
         "SetStreamSource", [&] { return entry("SetStreamSource", stream, recorder_->name_of(buffer), stride); },
         [&] {
             check_stream(stream, stride);
-            stream_ = own<recorded_buffer>(*this, buffer, "SetStreamSource", "vertex buffer");
+            stream_ = own_by<recorded_buffer>(*this, buffer, "SetStreamSource", "vertex buffer");
             stride_ = stride;
         });
 }
@@ -335,15 +333,7 @@ void recorder::fail(std::string_view call, HRESULT code, unsigned occurrence) {
 
 HRESULT recorder::check_answer(uint32_t format) const {
     if (const auto it = answers_.find(format); it != answers_.end()) return it->second;
-    switch (format) {
-        case D3DFMT_R5G6B5:
-        case D3DFMT_X1R5G5B5:
-        case D3DFMT_A1R5G5B5:
-        case D3DFMT_X8R8G8B8:
-        case D3DFMT_A8R8G8B8:
-        case D3DFMT_D16: return D3D_OK;
-        default: return D3DERR_NOTAVAILABLE;
-    }
+    return format == D3DFMT_D16 || is_texture_format(format) ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
 
 const recorded_buffer& recorder::buffer(uint32_t id) const {
@@ -425,7 +415,7 @@ void recorder::mark_failed(size_t at, HRESULT code) {
 std::shared_ptr<DirectX8> backend::create_root() {
     return recorder_->run(
         "create_dx_root", [] { return entry("create_dx_root"); },
-        [&]() -> std::shared_ptr<DirectX8> { return std::make_shared<recorded_root>(recorder_); });
+        [&]() -> std::shared_ptr<DirectX8> { return std::make_shared<recorded_root>(recorder_, cover_); });
 }
 
 std::shared_ptr<D3DX8> backend::create_d3dx() {
@@ -434,9 +424,9 @@ std::shared_ptr<D3DX8> backend::create_d3dx() {
         [&]() -> std::shared_ptr<D3DX8> { return std::make_shared<recorded_d3dx>(recorder_); });
 }
 
-std::shared_ptr<recorder> install() {
+std::shared_ptr<recorder> install(cover_window cover) {
     auto rec = std::make_shared<recorder>();
-    install_backend(std::make_shared<backend>(rec));
+    install_backend(std::make_shared<backend>(rec, std::move(cover)));
     return rec;
 }
 
