@@ -696,6 +696,34 @@ TEST(gl_present_area, keeps_four_to_three_inside_any_drawable) {
     }
 }
 
+// An OpenGL error the device's own calls left behind is the game's error:
+// in debug builds the debug-output callback reports it and the very next
+// call of the device raises it; in every build Present raises it at the
+// latest, once.
+TEST_F(gl_device, an_opengl_error_is_raised_by_the_device_with_its_name) {
+    make_device();
+    glEnable(0xFFFF);  // GL_INVALID_ENUM
+    const auto raised_by = [&](const char* call, const std::function<void()>& f) -> std::string {
+        try {
+            f();
+        } catch (const support::error& e) {
+            EXPECT_EQ(e.number(), E_FAIL) << call;
+            return e.text();
+        }
+        return "";
+    };
+#ifndef NDEBUG
+    EXPECT_EQ(raised_by("Clear", [&] { dev->Clear(0, nullptr, 3, 0, 1.0f, 0); }),
+              "Clear: OpenGL reported GL_INVALID_ENUM (E_FAIL)");
+    glEnable(0xFFFF);
+#else
+    EXPECT_EQ(error_of([&] { dev->Clear(0, nullptr, 3, 0, 1.0f, 0); }), 0);  // not looked at in the frame
+#endif
+    EXPECT_EQ(raised_by("Present", [&] { dev->Present(nullptr, nullptr, 0, nullptr); }),
+              "Present: OpenGL reported GL_INVALID_ENUM (E_FAIL)");
+    EXPECT_EQ(error_of([&] { dev->Present(nullptr, nullptr, 0, nullptr); }), 0);
+}
+
 TEST_F(gl_device, fails_with_errors_where_the_original_would) {
     // No window for the handle, and a window that cannot take OpenGL.
     D3DPRESENT_PARAMETERS p{W, H, D3DFMT_R5G6B5, 1, 0, 2, 999999, 1, 1, D3DFMT_D16, 0, 0, 0x80000000u};

@@ -223,6 +223,15 @@ uint32_t keyed(uint32_t texel, uint32_t key) { return ((texel ^ key) & 0x00FFFFF
 // Texels whose RGB equals the key's made transparent black, four at a time
 // without a branch: the frame's keyed areas have too many edges for a branch
 // a texel to be predicted, and this keys it about twice as fast.
+//
+// Why not SDL's colour key (SDL_SetColorKey): SDL keys only while blitting
+// from one surface into another, leaving the keyed pixels of the destination
+// as they were. Keying that way needs a second picture of the full size,
+// cleared to transparent black, for every keyed load; for the 1024x768
+// frame, which goes straight from the file's surface into the texels
+// (load_from), that second picture's fresh memory costs more than the whole
+// conversion. Here the texels are keyed in place, in the buffer that becomes
+// the texture.
 void clear_keyed(uint8_t* pixels, int pitch, int width, int height, uint32_t colour_key) {
     using four = uint32_t __attribute__((vector_size(16)));
     const uint32_t key = colour_key & 0x00FFFFFFu;

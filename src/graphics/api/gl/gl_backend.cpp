@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "graphics/api/gl/gl_d3dx.hpp"
 #include "graphics/api/gl/gl_root.hpp"
 
 namespace d3d::gl {

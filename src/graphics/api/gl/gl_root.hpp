@@ -1,9 +1,9 @@
-// The root object (DirectX8) and the picture-loading helper (D3DX8) on
-// OpenGL.
+// The root object (DirectX8) on OpenGL: it makes the device-creating
+// object, handing on the window hooks.
 #pragma once
 
 #include <memory>
-#include <string>
+#include <utility>
 
 #include "graphics/api/d3d8.hpp"
 #include "graphics/api/gl/gl_direct3d.hpp"
@@ -17,16 +17,6 @@ public:
 
 private:
     window_hooks hooks_;
-};
-
-class gl_d3dx final : public D3DX8 {
-public:
-    std::shared_ptr<IDirect3DTexture8> CreateTextureFromFileEx(IDirect3DDevice8& device, const std::string& path,
-                                                               int32_t width, int32_t height, int32_t mip_levels,
-                                                               uint32_t usage, uint32_t format, uint32_t pool,
-                                                               uint32_t filter, uint32_t mip_filter,
-                                                               uint32_t colour_key, void* source_info,
-                                                               void* palette) override;
 };
 
 }  // namespace d3d::gl

@@ -1,4 +1,4 @@
-#include "graphics/api/gl/gl_root.hpp"
+#include "graphics/api/gl/gl_d3dx.hpp"
 
 #include "graphics/api/device_state.hpp"
 #include "graphics/api/gl/gl_device.hpp"
