@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
     if (!bench::open_display()) return 1;
 
     shell::harness_window window;
-    d3d::install_backend(d3d::gl::make_backend());
+    d3d::install_backend(shell::gl_backend_on(window));
     alternation timing(window, rounds, frames);
     pictures shots(window, picture_dir);
     std::string failure;

@@ -54,7 +54,7 @@ void report_first_frame(int fd) {
 
 int child_game(int fd) {
     shell::harness_window window;
-    d3d::install_backend(d3d::gl::make_backend());
+    d3d::install_backend(shell::gl_backend_on(window));
     int64_t covered_at = 0;
     window.on_frame([&](int64_t n) {
         if (n == 1) report_first_frame(fd);
@@ -76,7 +76,7 @@ int child_game(int fd) {
 
 int child_floor(int fd) {
     shell::harness_window window;
-    d3d::install_backend(d3d::gl::make_backend());
+    d3d::install_backend(shell::gl_backend_on(window));
     platform::window_events events;
     events.load = [&] {
         window.show_window();

@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     // The real thing: the OpenGL device on the main window.
     if (!bench::open_display()) return 1;
     shell::harness_window window;
-    d3d::install_backend(d3d::gl::make_backend());
+    d3d::install_backend(shell::gl_backend_on(window));
     std::string renderer;
     window.on_frame([&](int64_t frame) {
         if (window.covers_screen() || frame > 5000) {

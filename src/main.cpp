@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "graphics/api/gl/gl_device.hpp"
+#include "graphics/api/gl/gl_backend.hpp"
 #include "graphics/api/runtime.hpp"
 #include "platform/sdl/sdl_windowing.hpp"
 #include "shell/zarvo.hpp"
@@ -56,7 +56,12 @@ int main() {
         return 1;
     }
     platform::sdl_windowing window;
-    d3d::install_backend(d3d::gl::make_backend());
+    // The OpenGL device finds its window and covers the screen through the
+    // SDL windowing layer.
+    d3d::install_backend(d3d::gl::make_backend(platform::sdl_windowing::window_from_handle,
+                                               [&window](int width, int height) {
+                                                   window.cover_with_back_buffer(width, height);
+                                               }));
     const int status = Zarvo::run(window);
     return status;
 }

@@ -1,24 +1,13 @@
 // Where the pointer is, in the units the game's mouse handlers compare:
 // twips, 15 to a pixel. Before the device covers the screen a pixel is a
 // window pixel; afterwards the window shows the back buffer scaled to fit
-// (letterboxed when the screen is not of the back buffer's shape), and a
-// pixel is a back-buffer pixel. The SDL layer and the headless one both map
-// through here, so a scripted session sees exactly what a real one would.
+// (letterboxed when the screen is not of the back buffer's shape, exactly
+// where Present draws it: support/letterbox.hpp), and a pixel is a
+// back-buffer pixel. The SDL layer and the headless one both map through
+// here, so a scripted session sees exactly what a real one would.
 #pragma once
 
 namespace platform {
-
-struct pixel_rect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const pixel_rect&) const = default;
-};
-
-// The largest rectangle of the back buffer's shape that fits the screen,
-// centred; the whole screen when the shapes agree. Sizes must be positive.
-pixel_rect letterbox(int screen_width, int screen_height, int back_width, int back_height);
 
 struct pointer_mapping {
     bool covered = false;   // the device covers the screen
@@ -37,7 +26,8 @@ struct twips_position {
 // Maps a pointer position in window pixels to twips. Once covered, the
 // position is taken to the back-buffer pixel under the pointer's pixel
 // centre; positions in the letterbox's bars map beyond the back buffer's
-// edges in the same scale, so motion there still counts as motion.
+// edges in the same scale, so motion there still counts as motion. A
+// covered mapping with a size that is not positive raises.
 twips_position pointer_twips(const pointer_mapping& mapping, int x, int y);
 
 }  // namespace platform

@@ -1,9 +1,15 @@
 #include "shell/harness_window.hpp"
 
+#include "graphics/api/gl/gl_backend.hpp"
 #include "graphics/initialize.hpp"
 #include "shell/zarvo.hpp"
 
 namespace shell {
+
+std::shared_ptr<d3d::backend> gl_backend_on(platform::sdl_windowing& window) {
+    return d3d::gl::make_backend(platform::sdl_windowing::window_from_handle,
+                                 [&window](int width, int height) { window.cover_with_back_buffer(width, height); });
+}
 
 void harness_window::message_box(const std::string& text, const std::string& title) {
     if (text == Zarvo::help_text && title == Zarvo::help_title) return;

@@ -4,7 +4,7 @@
 // the event pump that ends each frame of the game's loop.
 //
 //     shell::harness_window window;
-//     d3d::install_backend(d3d::gl::make_backend());
+//     d3d::install_backend(shell::gl_backend_on(window));
 //     window.on_frame([&](int64_t frame) {        // after the frame's Present
 //         if (frame == 100) initialize::running = 0;
 //     });
@@ -14,12 +14,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "graphics/api/runtime.hpp"
 #include "platform/sdl/sdl_windowing.hpp"
 
 namespace shell {
+
+// The OpenGL backend on an SDL main window, as the program makes it: the
+// device finds the window by its handle and covers the screen through it.
+std::shared_ptr<d3d::backend> gl_backend_on(platform::sdl_windowing& window);
 
 class harness_window : public platform::sdl_windowing {
 public:

@@ -90,7 +90,7 @@ void headless_game::reset_all_module_state() {
 
 headless_game::headless_game(fs::path app_dir) {
     reset_all_module_state();
-    recorder_ = d3d::headless::install();
+    recorder_ = d3d::headless::install([this](int width, int height) { window_.cover_with_back_buffer(width, height); });
     window_.set_app_path(std::move(app_dir));
     window_.set_empty_pump_limit(empty_pump_allowance);
     window_.on_pump([this](int64_t index) { pump_started(index); });

@@ -3,6 +3,7 @@
 // colour it gets, depth, blending, the colour key, scaling, culling,
 // lighting, presenting and failing.
 #include "graphics/api/gl/gl_device.hpp"
+#include "graphics/api/gl/gl_backend.hpp"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -24,6 +25,7 @@
 #include "graphics/api/headless/headless_device.hpp"
 #include "graphics/api/runtime.hpp"
 #include "graphics_api/support.hpp"
+#include "platform/sdl/sdl_windowing.hpp"
 #include "support/error.hpp"
 
 namespace {
@@ -74,8 +76,8 @@ protected:
         }
         window = SDL_CreateWindow("zarvo gl test", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr) << SDL_GetError();
-        host = std::make_unique<test_support::stand_in_windowing>(window);
-        install_backend(gl::make_backend());
+        host = std::make_unique<test_support::stand_in_window>(window);
+        install_backend(gl::make_backend(platform::sdl_windowing::window_from_handle, host->cover_step()));
         root = create_dx_root();
         d3d8 = root->Direct3DCreate();
         d3dx = create_d3dx();
@@ -177,7 +179,7 @@ protected:
 
     temp_dir dir;
     SDL_Window* window = nullptr;
-    std::unique_ptr<test_support::stand_in_windowing> host;
+    std::unique_ptr<test_support::stand_in_window> host;
     std::shared_ptr<DirectX8> root;
     std::shared_ptr<IDirect3D8> d3d8;
     std::shared_ptr<D3DX8> d3dx;
@@ -612,8 +614,11 @@ screen_shot present_until(IDirect3DDevice8& dev, const temp_dir& dir,
     }
 }
 
-TEST_F(gl_device, presents_into_a_letterbox_in_a_window_of_another_shape) {
-    if (!test_support::on_own_display(dir)) return;
+// Tests that take screen shots or the whole screen: run alone on the
+// display (RUN_SERIAL, see support.hpp).
+class gl_device_on_screen : public gl_device {};
+
+TEST_F(gl_device_on_screen, presents_into_a_letterbox_in_a_window_of_another_shape) {
     SDL_SetWindowSize(window, 800, 400);
     ASSERT_TRUE(show_and_wait(window));
     make_device();
@@ -642,8 +647,7 @@ TEST_F(gl_device, presents_into_a_letterbox_in_a_window_of_another_shape) {
     EXPECT_EQ(shot.at(wx + 133 + 533 / 4 + 3, wy + 100 + 3), 0x0000FFu);
 }
 
-TEST_F(gl_device, presents_texel_for_pixel_on_a_screen_of_the_same_size) {
-    if (!test_support::on_own_display(dir)) return;
+TEST_F(gl_device_on_screen, presents_texel_for_pixel_on_a_screen_of_the_same_size) {
     ASSERT_TRUE(show_and_wait(window));
     make_device(false);  // covers the screen: full screen on the 1024x768 test display
     int dw = 0, dh = 0;
@@ -672,7 +676,7 @@ TEST_F(gl_device, presents_texel_for_pixel_on_a_screen_of_the_same_size) {
     EXPECT_EQ(shot.at(W - 1, H - 1), 0x0000FFu);
 }
 
-TEST(gl_letterbox, keeps_four_to_three_inside_any_drawable) {
+TEST(gl_present_area, keeps_four_to_three_inside_any_drawable) {
     struct box_case {
         int dw, dh;
         gl::rectangle want;
@@ -680,16 +684,44 @@ TEST(gl_letterbox, keeps_four_to_three_inside_any_drawable) {
     const box_case cases[] = {
         {1024, 768, {0, 0, 1024, 768}}, {2048, 1536, {0, 0, 2048, 1536}}, {1920, 1080, {240, 0, 1440, 1080}},
         {800, 400, {133, 0, 533, 400}}, {1280, 1024, {0, 32, 1280, 960}}, {425, 323, {0, 2, 425, 319}},
-        {0, 0, {0, 0, 0, 0}},
+        {1024, 771, {0, 1, 1024, 768}}, {1027, 768, {1, 0, 1024, 768}}, {0, 0, {0, 0, 0, 0}},
     };
     for (const box_case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dw << "x" << c.dh);
-        const gl::rectangle r = gl::letterbox(c.dw, c.dh, 1024, 768);
+        const gl::rectangle r = gl::present_area(c.dw, c.dh, 1024, 768);
         EXPECT_EQ(r.x, c.want.x);
         EXPECT_EQ(r.y, c.want.y);
         EXPECT_EQ(r.width, c.want.width);
         EXPECT_EQ(r.height, c.want.height);
     }
+}
+
+// An OpenGL error the device's own calls left behind is the game's error:
+// in debug builds the debug-output callback reports it and the very next
+// call of the device raises it; in every build Present raises it at the
+// latest, once.
+TEST_F(gl_device, an_opengl_error_is_raised_by_the_device_with_its_name) {
+    make_device();
+    glEnable(0xFFFF);  // GL_INVALID_ENUM
+    const auto raised_by = [&](const char* call, const std::function<void()>& f) -> std::string {
+        try {
+            f();
+        } catch (const support::error& e) {
+            EXPECT_EQ(e.number(), E_FAIL) << call;
+            return e.text();
+        }
+        return "";
+    };
+#ifndef NDEBUG
+    EXPECT_EQ(raised_by("Clear", [&] { dev->Clear(0, nullptr, 3, 0, 1.0f, 0); }),
+              "Clear: OpenGL reported GL_INVALID_ENUM (E_FAIL)");
+    glEnable(0xFFFF);
+#else
+    EXPECT_EQ(error_of([&] { dev->Clear(0, nullptr, 3, 0, 1.0f, 0); }), 0);  // not looked at in the frame
+#endif
+    EXPECT_EQ(raised_by("Present", [&] { dev->Present(nullptr, nullptr, 0, nullptr); }),
+              "Present: OpenGL reported GL_INVALID_ENUM (E_FAIL)");
+    EXPECT_EQ(error_of([&] { dev->Present(nullptr, nullptr, 0, nullptr); }), 0);
 }
 
 TEST_F(gl_device, fails_with_errors_where_the_original_would) {

@@ -12,20 +12,21 @@
 #include "graphics/api/runtime.hpp"
 #include "graphics_api/support.hpp"
 #include "platform/sdl/sdl_windowing.hpp"
+#include "shell/harness_window.hpp"
 #include "support/error.hpp"
 
 namespace {
 
 using namespace d3d;
 
-TEST(gl_on_sdl_windowing, draws_on_the_main_window_covered_full_screen) {
+// Takes the whole screen: runs alone on the display (RUN_SERIAL, see
+// support.hpp).
+TEST(gl_on_sdl_windowing_on_screen, draws_on_the_main_window_covered_full_screen) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY: the OpenGL device needs a display";
-    test_support::temp_dir dir;
-    if (!test_support::on_own_display(dir)) return;
 
     platform::sdl_windowing windowing;
-    install_backend(gl::make_backend(platform::sdl_windowing::window_from_handle));
+    install_backend(shell::gl_backend_on(windowing));
     std::string failure;
     std::vector<uint16_t> target;
     gl::rectangle shown{};

@@ -44,7 +44,7 @@ D3DPRESENT_PARAMETERS game_params(uint32_t window, uint32_t depth_format) {
 
 class headless_device : public testing::Test {
 protected:
-    void SetUp() override { rec = headless::install(); }
+    void SetUp() override { rec = headless::install(host.cover_step()); }
     void TearDown() override { install_backend(nullptr); }
 
     // The game's set-up up to a device, with the log cleared afterwards.
@@ -58,6 +58,7 @@ protected:
         return dev;
     }
 
+    test_support::stand_in_window host;
     std::shared_ptr<recorder> rec;
     std::shared_ptr<DirectX8> root;
     std::shared_ptr<IDirect3D8> d3d8;
@@ -67,7 +68,6 @@ protected:
 TEST_F(headless_device, logs_every_call_with_its_arguments_in_order) {
     test_support::temp_dir dir;
     const std::string pic = test_support::write_bmp(dir.file("wtbk0.bmp"), 8, 8, [](int, int) { return 0xFF336699u; });
-    test_support::stand_in_windowing host;
 
     auto r = create_dx_root();
     auto d = r->Direct3DCreate();
@@ -256,7 +256,6 @@ TEST_F(headless_device, a_display_without_d16_answers_so_and_cannot_make_a_depth
 }
 
 TEST_F(headless_device, windowed_devices_leave_the_window_alone) {
-    test_support::stand_in_windowing host;
     root = create_dx_root();
     d3d8 = root->Direct3DCreate();
     D3DPRESENT_PARAMETERS p = game_params(7, D3DFMT_D16);

@@ -18,11 +18,13 @@
 #include <vector>
 
 #include "graphics/api/picture.hpp"
+#include "graphics_api/picture_texels.hpp"
 
 namespace {
 
 using namespace d3d;
 using namespace d3d::gl;
+using test_support::argb_of;
 
 // An A8R8G8B8 picture whose texel (x, y) has the alpha given.
 template <class Alpha>
@@ -61,7 +63,7 @@ void expect_faithful(const quad_plan& plan, const picture& pic) {
         for (int y = r.y; y < r.y + r.height; ++y)
             for (int x = r.x; x < r.x + r.width; ++x) {
                 ++hits[static_cast<size_t>(y) * w + x];
-                check(pic.argb(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) >> 24, x, y);
+                check(argb_of(pic, static_cast<uint32_t>(x), static_cast<uint32_t>(y)) >> 24, x, y);
             }
     };
     for (const pixel_rect& r : plan.skipped)
@@ -128,7 +130,7 @@ TEST(alpha_map, agrees_with_the_texels_in_both_alpha_formats_at_any_width) {
                 bool any_full = false, any_clear = false;
                 for (uint32_t y = by * 8; y < std::min(sh.height, by * 8 + 8); ++y)
                     for (uint32_t x = bx * 8; x < std::min(sh.width, bx * 8 + 8); ++x)
-                        (p.argb(x, y) >> 24 ? any_full : any_clear) = true;
+                        (argb_of(p, x, y) >> 24 ? any_full : any_clear) = true;
                 const coverage want = any_full && any_clear ? coverage::mixed : any_full ? coverage::solid : coverage::clear;
                 EXPECT_EQ(m.over(static_cast<int>(bx * 8), static_cast<int>(by * 8), static_cast<int>(bx * 8),
                                  static_cast<int>(by * 8)),

@@ -12,13 +12,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "graphics_api/picture_texels.hpp"
 #include "graphics_api/support.hpp"
 #include "support/error.hpp"
 
 namespace {
 
 using namespace d3d;
+using test_support::argb_of;
 using test_support::temp_dir;
+using test_support::texel_of;
 using test_support::write_bmp;
 
 // A 4x2 picture of distinct colours, blue (the frame's key) at (1, 0).
@@ -66,11 +69,11 @@ TEST_P(picture_formats, give_the_format_and_texels_asked_for) {
             const bool keyed = c.key != 0 && (source & 0xFFFFFF) == (c.key & 0xFFFFFF);
             const uint32_t want = keyed ? 0u : source;
             if (p.format == D3DFMT_R5G6B5) {
-                EXPECT_EQ(p.texel(x, y), to_565(want));
+                EXPECT_EQ(texel_of(p, x, y), to_565(want));
             } else if (format_has_alpha(p.format)) {
-                EXPECT_EQ(p.argb(x, y), want);
+                EXPECT_EQ(argb_of(p, x, y), want);
             } else {
-                EXPECT_EQ(p.argb(x, y), want | 0xFF000000u);
+                EXPECT_EQ(argb_of(p, x, y), want | 0xFF000000u);
             }
         }
 }
@@ -94,11 +97,11 @@ TEST(picture, alpha_of_the_file_survives_and_the_key_clears_it) {
     const std::string path = write_bmp(
         dir.file("a.bmp"), 2, 1, [](int x, int) { return x ? 0x400000FFu : 0x80FF0000u; }, SDL_PIXELFORMAT_ARGB8888);
     const picture plain = load_picture(path, {D3DX_DEFAULT, D3DX_DEFAULT, D3DFMT_UNKNOWN, D3DX_FILTER_POINT, 0});
-    EXPECT_EQ(plain.argb(0, 0), 0x80FF0000u);
-    EXPECT_EQ(plain.argb(1, 0), 0x400000FFu);
+    EXPECT_EQ(argb_of(plain, 0, 0), 0x80FF0000u);
+    EXPECT_EQ(argb_of(plain, 1, 0), 0x400000FFu);
     const picture keyed = load_picture(path, {D3DX_DEFAULT, D3DX_DEFAULT, D3DFMT_UNKNOWN, D3DX_FILTER_POINT, 0xFF});
-    EXPECT_EQ(keyed.argb(0, 0), 0x80FF0000u);
-    EXPECT_EQ(keyed.argb(1, 0), 0u);
+    EXPECT_EQ(argb_of(keyed, 0, 0), 0x80FF0000u);
+    EXPECT_EQ(argb_of(keyed, 1, 0), 0u);
 }
 
 // An unscaled keyed picture from a file of direct colour is converted and
@@ -120,7 +123,7 @@ TEST(picture, direct_and_palette_files_key_alike_at_any_width) {
         for (uint32_t y = 0; y < 3; ++y)
             for (uint32_t x = 0; x < direct.width; ++x) {
                 const uint32_t source = colour(static_cast<int>(x), static_cast<int>(y));
-                EXPECT_EQ(direct.argb(x, y), source == 0xFF0000FFu ? 0u : source) << x << "," << y;
+                EXPECT_EQ(argb_of(direct, x, y), source == 0xFF0000FFu ? 0u : source) << x << "," << y;
             }
     }
 }
@@ -136,12 +139,12 @@ TEST(picture, scaling_down_follows_the_filter) {
     ASSERT_EQ(point.width, 128u);
     ASSERT_EQ(point.height, 128u);
     ASSERT_EQ(linear.width, 128u);
-    const uint32_t first = point.texel(0, 0);
+    const uint32_t first = texel_of(point, 0, 0);
     EXPECT_TRUE(first == 0x0000 || first == 0xFFFF) << first;
     for (uint32_t y = 0; y < 128; y += 9)
         for (uint32_t x = 0; x < 128; x += 7) {
-            EXPECT_EQ(point.texel(x, y), first) << x << "," << y;
-            const uint32_t green = (linear.argb(x, y) >> 8) & 0xFF;
+            EXPECT_EQ(texel_of(point, x, y), first) << x << "," << y;
+            const uint32_t green = (argb_of(linear, x, y) >> 8) & 0xFF;
             EXPECT_GT(green, 0x40u) << x << "," << y;
             EXPECT_LT(green, 0xC0u) << x << "," << y;
         }
@@ -159,14 +162,14 @@ TEST(picture, scaling_up_follows_the_filter) {
     for (uint32_t y = 0; y < 128; ++y)
         for (uint32_t x = 0; x < 128; ++x) {
             const uint32_t expected = ((x / 64) + (y / 64)) % 2 ? 0xFFFF : 0x0000;
-            point_levels += point.texel(x, y) == expected;
-            const uint32_t v = linear.texel(x, y);
+            point_levels += texel_of(point, x, y) == expected;
+            const uint32_t v = texel_of(linear, x, y);
             linear_grey += v != 0x0000 && v != 0xFFFF;
         }
     EXPECT_EQ(point_levels, 128u * 128u);
     EXPECT_GT(linear_grey, 128u * 128u / 2);
-    EXPECT_EQ(linear.texel(0, 0), 0x0000);  // the corners keep their colours
-    EXPECT_EQ(linear.texel(127, 0), 0xFFFF);
+    EXPECT_EQ(texel_of(linear, 0, 0), 0x0000);  // the corners keep their colours
+    EXPECT_EQ(texel_of(linear, 127, 0), 0xFFFF);
 }
 
 TEST(picture, default_and_zero_sizes_keep_the_file_size_and_no_filter_crops) {
@@ -180,9 +183,9 @@ TEST(picture, default_and_zero_sizes_keep_the_file_size_and_no_filter_crops) {
     const picture cropped = load_picture(path, {2, 3, D3DFMT_A8R8G8B8, D3DX_FILTER_NONE, 0});
     ASSERT_EQ(cropped.width, 2u);
     ASSERT_EQ(cropped.height, 3u);
-    EXPECT_EQ(cropped.argb(0, 0), sample(0, 0));
-    EXPECT_EQ(cropped.argb(1, 1), sample(1, 1));
-    EXPECT_EQ(cropped.argb(1, 2), 0u);  // outside the file: transparent black
+    EXPECT_EQ(argb_of(cropped, 0, 0), sample(0, 0));
+    EXPECT_EQ(argb_of(cropped, 1, 1), sample(1, 1));
+    EXPECT_EQ(argb_of(cropped, 1, 2), 0u);  // outside the file: transparent black
 }
 
 TEST(picture, impossible_requests_are_invalid_calls) {

@@ -1,6 +1,10 @@
 // Helpers shared by the 3D layer's tests: a temporary folder, small BMP
-// pictures written with SDL, and a stand-in windowing layer that records
-// the device's request to cover the screen.
+// pictures written with SDL, and a stand-in window that records the
+// device's request to cover the screen.
+//
+// Tests that look at the screen or take it over (screen shots, full screen)
+// belong to a suite named *_on_screen: tests/CMakeLists.txt runs those with
+// RUN_SERIAL, alone on the display that `make test` gives ctest.
 #pragma once
 
 #include <SDL.h>
@@ -12,14 +16,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "platform/windowing.hpp"
+#include "graphics/api/runtime.hpp"
 #include "support/error.hpp"
 
 namespace test_support {
@@ -103,53 +106,24 @@ inline void put_u32(std::vector<char>& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
 }
 
-// Tests that look at the screen or take it over run on a display of their
-// own (ctest runs other programs' windows side by side on the shared one): answers
-// true when this process is that run, otherwise re-runs the current test
-// under scripts/with-display.sh and reports its outcome here.
-inline bool on_own_display(const temp_dir& dir) {
-    if (std::getenv("ZARVO_OWN_DISPLAY")) return true;
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    const std::string log = dir.file("own-display.log");
-    const std::string command = "ZARVO_OWN_DISPLAY=1 timeout -k 5 120 " ZARVO_SOURCE_DIR "/scripts/with-display.sh " +
-                                std::filesystem::read_symlink("/proc/self/exe").string() +
-                                " --gtest_filter=" + test->test_suite_name() + "." + test->name() + " >" + log +
-                                " 2>&1";
-    const int status = std::system(command.c_str());
-    const std::vector<char> bytes = test_support::read_bytes(log);
-    const std::string output(bytes.begin(), bytes.end());
-    EXPECT_EQ(status, 0) << output;
-    if (status == 0 && output.find("[  SKIPPED ]") != std::string::npos) std::cout << output;
-    return false;
-}
-
-// A windowing layer that only answers what the device asks of it: the
-// window's handle and the request to cover the screen (made full screen on
-// the desktop when it has a real SDL window).
-class stand_in_windowing : public platform::windowing_base {
+// The window a device is made on, standing in for the windowing layer: its
+// handle, and the window-cover step the backend is handed, which records the
+// request (and makes a real SDL window full screen on the desktop).
+class stand_in_window {
 public:
-    explicit stand_in_windowing(SDL_Window* window = nullptr) : window_(window) { platform::set_host(this); }
-    ~stand_in_windowing() override { platform::set_host(nullptr); }
-
-    int run(const platform::window_style&, const platform::window_events&) override { return 0; }
-    void show_window() override {}
-    void unload_window() override {}
-    uint32_t window_handle() const override { return window_ ? SDL_GetWindowID(window_) : 7; }
-    void message_box(const std::string&, const std::string&) override {}
-    void pump_events() override {}
-    std::filesystem::path app_path() const override { return {}; }
-    void cover_with_back_buffer(int width, int height) override {
-        covers.push_back({width, height});
-        if (window_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    explicit stand_in_window(SDL_Window* window = nullptr) : window_(window) {}
+    uint32_t window_handle() const { return window_ ? SDL_GetWindowID(window_) : 7; }
+    d3d::cover_window cover_step() {
+        return [this](int width, int height) {
+            covers.push_back({width, height});
+            if (window_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        };
     }
 
     struct cover {
         int width, height;
     };
     std::vector<cover> covers;
-
-protected:
-    void apply_cursor_visible(bool) override {}
 
 private:
     SDL_Window* window_;

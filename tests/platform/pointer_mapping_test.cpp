@@ -9,17 +9,18 @@
 #include <gtest/gtest.h>
 
 #include "support/error.hpp"
+#include "support/letterbox.hpp"
 
 namespace {
 
-using platform::pixel_rect;
 using platform::pointer_mapping;
+using support::screen_rect;
 using platform::twips_position;
 
 TEST(letterbox, fits_the_back_buffer_centred_in_the_screen) {
     struct letterbox_case {
         int screen_w, screen_h;
-        pixel_rect shown;
+        screen_rect shown;
     };
     const std::vector<letterbox_case> cases{
         {1024, 768, {0, 0, 1024, 768}},    // exact
@@ -29,16 +30,23 @@ TEST(letterbox, fits_the_back_buffer_centred_in_the_screen) {
         {1024, 1024, {0, 128, 1024, 768}},  // tall: bars above and below
         {1280, 1024, {0, 32, 1280, 960}},
         {425, 323, {0, 2, 425, 319}},  // 318.75 rounds up; (323 - 319) / 2 = 2
+        {1024, 771, {0, 2, 1024, 768}},    // an odd total: the pixel over goes to the bar above
+        {1027, 768, {1, 0, 1024, 768}},    // and to the bar on the right
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.screen_w) + "x" + std::to_string(c.screen_h));
-        EXPECT_EQ(platform::letterbox(c.screen_w, c.screen_h, 1024, 768), c.shown);
+        EXPECT_EQ(support::letterbox(c.screen_w, c.screen_h, 1024, 768), c.shown);
     }
 }
 
-TEST(letterbox, an_empty_size_is_an_error) {
-    EXPECT_THROW(platform::letterbox(0, 768, 1024, 768), support::error);
-    EXPECT_THROW(platform::letterbox(1024, 768, 1024, 0), support::error);
+TEST(letterbox, of_an_empty_size_is_empty) {
+    EXPECT_EQ(support::letterbox(0, 768, 1024, 768), screen_rect{});
+    EXPECT_EQ(support::letterbox(1024, 768, 1024, 0), screen_rect{});
+}
+
+TEST(pointer_twips, a_covered_mapping_of_an_empty_size_is_an_error) {
+    EXPECT_THROW(platform::pointer_twips({true, 0, 768, 1024, 768}, 0, 0), support::error);
+    EXPECT_THROW(platform::pointer_twips({true, 1024, 768, 1024, 0}, 0, 0), support::error);
 }
 
 TEST(pointer_twips, fifteen_twips_per_pixel_of_the_window_or_the_back_buffer) {

@@ -98,15 +98,13 @@ void release_scene() {
     for (auto& t : initialize::cubie_textures) t.reset();
 }
 
-TEST(soak, ten_thousand_rotation_steps_leave_no_opengl_objects_and_no_memory_behind) {
+TEST(soak_on_screen, ten_thousand_rotation_steps_leave_no_opengl_objects_and_no_memory_behind) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY: the OpenGL device needs a display";
-    test_support::temp_dir dir;
-    if (!test_support::on_own_display(dir)) return;
 
     shell::harness_window window;
     window.set_app_path(ZARVO_DATA_DIR);
-    d3d::install_backend(d3d::gl::make_backend());
+    d3d::install_backend(shell::gl_backend_on(window));
     std::map<std::string, int> objects_before, objects_after;
     long rss_before = 0, rss_after = 0, rss_highest = 0;
     int steps = 0, turns = 0;

@@ -65,6 +65,17 @@ bool wants_depth(const D3DPRESENT_PARAMETERS& p) {
     return p.EnableAutoDepthStencil != 0 && p.AutoDepthStencilFormat == D3DFMT_D16;
 }
 
+bool is_texture_format(uint32_t format) {
+    switch (format) {
+        case D3DFMT_R5G6B5:
+        case D3DFMT_X1R5G5B5:
+        case D3DFMT_A1R5G5B5:
+        case D3DFMT_X8R8G8B8:
+        case D3DFMT_A8R8G8B8: return true;
+        default: return false;
+    }
+}
+
 void check_vertex_buffer(uint32_t length, uint32_t pool) {
     if (length == 0) raise(D3DERR_INVALIDCALL, "CreateVertexBuffer: a buffer of 0 bytes");
     if (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED)
@@ -130,7 +141,7 @@ fixed_state::fixed_state(bool has_depth) : z_enable_(has_depth ? D3DZB_TRUE : D3
     for (D3DMATRIX& m : transforms_) D3DXMatrixIdentity(&m);
 }
 
-bool fixed_state::set_render_state(uint32_t state, uint32_t value) {
+void fixed_state::set_render_state(uint32_t state, uint32_t value) {
     uint32_t* slot = nullptr;
     bool valid = true;
     switch (state) {
@@ -155,9 +166,7 @@ bool fixed_state::set_render_state(uint32_t state, uint32_t value) {
         default: raise(D3DERR_INVALIDCALL, "SetRenderState: render state " + num(state) + " is not supported");
     }
     if (!valid) raise(D3DERR_INVALIDCALL, "SetRenderState: value " + num(value) + " for render state " + num(state));
-    const bool changed = *slot != value;
     *slot = value;
-    return changed;
 }
 
 uint32_t fixed_state::render_state(uint32_t state) const {
@@ -183,11 +192,9 @@ bool fixed_state::set_transform(uint32_t kind, const D3DMATRIX& matrix) {
     return changed;
 }
 
-bool fixed_state::set_vertex_shader(uint32_t fvf) {
+void fixed_state::set_vertex_shader(uint32_t fvf) {
     vertex_size(fvf);  // only the drawable formats
-    const bool changed = vertex_shader_ != fvf;
     vertex_shader_ = fvf;
-    return changed;
 }
 
 void fixed_state::begin_scene() {

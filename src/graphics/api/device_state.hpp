@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "graphics/api/d3d8.hpp"
+#include "graphics/api/result.hpp"
 
 namespace d3d {
 
@@ -46,19 +49,35 @@ uint32_t check_draw(uint32_t fvf, bool has_buffer, uint32_t buffer_length, uint3
 // Whether the present parameters ask for a depth buffer.
 bool wants_depth(const D3DPRESENT_PARAMETERS& params);
 
+// The texture formats both devices make (CheckDeviceFormat's yes for a
+// texture): R5G6B5, X1R5G5B5, A1R5G5B5, X8R8G8B8, A8R8G8B8.
+bool is_texture_format(uint32_t format);
+
+// The object bound to a device's slot as the device's own type: null for
+// none; raises D3DERR_INVALIDCALL when it is another device's (of another
+// type, or one that `mine` does not own up to).
+template <class T, class U, class Mine>
+std::shared_ptr<T> own(const std::shared_ptr<U>& p, Mine&& mine, const char* call, const char* what) {
+    if (!p) return nullptr;
+    auto found = std::dynamic_pointer_cast<T>(p);
+    if (!found || !mine(*found))
+        raise(D3DERR_INVALIDCALL, std::string(call) + ": the " + what + " belongs to another device");
+    return found;
+}
+
 // The device's fixed-function state. Setters validate and raise before
-// changing anything; they answer whether the value changed.
+// changing anything; set_transform answers whether the matrix changed.
 class fixed_state {
 public:
     explicit fixed_state(bool has_depth);
 
-    bool set_render_state(uint32_t state, uint32_t value);
+    void set_render_state(uint32_t state, uint32_t value);
     uint32_t render_state(uint32_t state) const;  // raises for an unknown state
 
     bool set_transform(uint32_t kind, const D3DMATRIX& matrix);
     const D3DMATRIX& transform(uint32_t kind) const;  // raises for an unknown kind
 
-    bool set_vertex_shader(uint32_t fvf);
+    void set_vertex_shader(uint32_t fvf);
     uint32_t vertex_shader() const { return vertex_shader_; }
 
     void begin_scene();

@@ -160,29 +160,6 @@ surface_ptr scaled(const std::string& path, SDL_Surface* src, uint32_t width, ui
 
 uint32_t picture::bytes_per_texel() const { return format == D3DFMT_X8R8G8B8 || format == D3DFMT_A8R8G8B8 ? 4 : 2; }
 
-uint32_t picture::texel(uint32_t x, uint32_t y) const {
-    const uint32_t bpp = bytes_per_texel();
-    const uint8_t* p = texels.data() + (static_cast<size_t>(y) * width + x) * bpp;
-    return bpp == 4 ? u32(p) : u16(p);
-}
-
-uint32_t picture::argb(uint32_t x, uint32_t y) const {
-    const uint32_t v = texel(x, y);
-    auto widen5 = [](uint32_t c) { return (c << 3) | (c >> 2); };
-    auto widen6 = [](uint32_t c) { return (c << 2) | (c >> 4); };
-    switch (format) {
-        case D3DFMT_R5G6B5:
-            return 0xFF000000u | widen5(v >> 11) << 16 | widen6((v >> 5) & 0x3F) << 8 | widen5(v & 0x1F);
-        case D3DFMT_X1R5G5B5:
-        case D3DFMT_A1R5G5B5: {
-            const uint32_t a = format == D3DFMT_X1R5G5B5 || (v & 0x8000) ? 0xFF : 0;
-            return a << 24 | widen5((v >> 10) & 0x1F) << 16 | widen5((v >> 5) & 0x1F) << 8 | widen5(v & 0x1F);
-        }
-        case D3DFMT_X8R8G8B8: return 0xFF000000u | v;
-        default: return v;
-    }
-}
-
 bool format_has_alpha(uint32_t format) { return format == D3DFMT_A8R8G8B8 || format == D3DFMT_A1R5G5B5; }
 
 uint32_t texture_levels(int32_t mip_levels, uint32_t width, uint32_t height) {
@@ -246,6 +223,15 @@ uint32_t keyed(uint32_t texel, uint32_t key) { return ((texel ^ key) & 0x00FFFFF
 // Texels whose RGB equals the key's made transparent black, four at a time
 // without a branch: the frame's keyed areas have too many edges for a branch
 // a texel to be predicted, and this keys it about twice as fast.
+//
+// Why not SDL's colour key (SDL_SetColorKey): SDL keys only while blitting
+// from one surface into another, leaving the keyed pixels of the destination
+// as they were. Keying that way needs a second picture of the full size,
+// cleared to transparent black, for every keyed load; for the 1024x768
+// frame, which goes straight from the file's surface into the texels
+// (load_from), that second picture's fresh memory costs more than the whole
+// conversion. Here the texels are keyed in place, in the buffer that becomes
+// the texture.
 void clear_keyed(uint8_t* pixels, int pitch, int width, int height, uint32_t colour_key) {
     using four = uint32_t __attribute__((vector_size(16)));
     const uint32_t key = colour_key & 0x00FFFFFFu;

@@ -22,11 +22,6 @@ struct picture {
     std::vector<uint8_t> texels;
 
     uint32_t bytes_per_texel() const;
-    // The texel's value in the picture's format.
-    uint32_t texel(uint32_t x, uint32_t y) const;
-    // The texel widened to A8R8G8B8 (5 and 6-bit channels by bit
-    // replication; formats without alpha give alpha 255).
-    uint32_t argb(uint32_t x, uint32_t y) const;
 };
 
 struct picture_request {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "support/error.hpp"
+#include "graphics/api/result.hpp"
 
 namespace d3d {
 namespace {
@@ -11,7 +11,7 @@ std::shared_ptr<backend>& installed() {
     return b;
 }
 backend& current() {
-    if (!installed()) throw support::error(E_FAIL, "no graphics backend is installed");
+    if (!installed()) raise(E_FAIL, "no graphics backend is installed");
     return *installed();
 }
 }  // namespace

@@ -3,11 +3,19 @@
 // only asks for "a new root object" and "a new helper object".
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "graphics/api/d3d8.hpp"
 
 namespace d3d {
+
+// The window-cover step a full-screen device asks of the windowing layer
+// at CreateDevice (Windowed 0): the device's window takes the whole screen
+// and shows a back buffer of this size. Whoever makes a backend hands it in
+// (the SDL or headless windowing layer's cover_with_back_buffer); an empty
+// one covers nothing.
+using cover_window = std::function<void(int back_buffer_width, int back_buffer_height)>;
 
 class backend {
 public:

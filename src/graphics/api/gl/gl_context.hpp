@@ -1,14 +1,14 @@
-// The OpenGL side of the device: one 3.3 core context on an SDL window,
-// shared by the device and everything it makes (buffers and textures keep
-// it alive, as the original's resources keep their device), the offscreen
-// target, shader building and GL error checks.
+// The OpenGL context: one 3.3 core context on an SDL window, shared by the
+// device and everything it makes (buffers and textures keep it alive, as the
+// original's resources keep their device). In debug builds it is a debug
+// context whose errors arrive through the debug-output callback
+// (gl_errors.hpp).
 #pragma once
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <cstdint>
-#include <string>
 
 namespace d3d::gl {
 
@@ -37,29 +37,24 @@ public:
     // ARB_ES2_compatibility); GL_RGB5 stands in for it otherwise.
     bool has_rgb565() const { return has_rgb565_; }
 
+    // Debug builds: whether errors are reported through the debug-output
+    // callback, and whether one has been since it was last asked.
+    bool has_debug_output() const { return debug_output_; }
+    void set_debug_output() { debug_output_ = true; }
+    void note_error_report() { error_reported_ = true; }
+    bool take_error_report() {
+        const bool reported = error_reported_;
+        error_reported_ = false;
+        return reported;
+    }
+
 private:
     SDL_Window* window_;
     uint32_t window_id_;
     SDL_GLContext handle_ = nullptr;
     bool has_rgb565_ = false;
+    bool debug_output_ = false;
+    bool error_reported_ = false;
 };
-
-// Raises for any pending GL error: D3DERR_OUTOFVIDEOMEMORY for out of
-// memory, D3DERR_DEVICELOST for a lost context, E_FAIL otherwise.
-void check_errors(const char* call);
-
-// The offscreen target: R5G6B5 colour and, when asked, 16-bit depth.
-struct target {
-    GLuint framebuffer = 0, colour = 0, depth = 0;
-    int width = 0, height = 0;
-};
-// Makes one and answers whether OpenGL calls it complete; the framebuffer
-// stays bound.
-bool make_target(const context& ctx, int width, int height, bool with_depth, target& out);
-void delete_target(target& t);
-
-// Compiles and links a program from the two sources; raises E_FAIL with
-// the driver's log when that fails.
-GLuint build_program(const char* vertex_source, const char* fragment_source);
 
 }  // namespace d3d::gl

@@ -10,7 +10,6 @@
 
 #include "graphics/api/picture.hpp"
 #include "graphics/api/result.hpp"
-#include "platform/windowing.hpp"
 
 namespace d3d::headless {
 
@@ -59,26 +58,16 @@ std::string params_arg(const D3DPRESENT_PARAMETERS& p) {
     return s + "}";
 }
 
-// clang-format off
-constexpr std::string_view failable_calls[] = {
-    "create_dx_root", "create_d3dx", "Direct3DCreate", "CreateDevice", "CreateVertexBuffer", "Upload",
-    "SetVertexShader", "SetRenderState", "SetTransform", "Clear", "BeginScene", "EndScene", "SetTexture",
-    "SetStreamSource", "DrawPrimitive", "Present", "CreateTextureFromFileEx"};
-// clang-format on
-
 // An object the device made itself; anything else is another device's.
 template <class T, class U>
-std::shared_ptr<T> own(const object& device, const std::shared_ptr<U>& p, const char* call, const char* what) {
-    if (!p) return nullptr;
-    auto mine = std::dynamic_pointer_cast<T>(p);
-    if (!mine || mine->home() != device.home() || mine->device() != device.id())
-        raise(D3DERR_INVALIDCALL, std::string(call) + ": the " + what + " belongs to another device");
-    return mine;
+std::shared_ptr<T> own_by(const object& device, const std::shared_ptr<U>& p, const char* call, const char* what) {
+    return own<T>(
+        p, [&](const T& o) { return o.home() == device.home() && o.device() == device.id(); }, call, what);
 }
 
 class recorded_d3d final : public IDirect3D8, public object {
 public:
-    explicit recorded_d3d(std::shared_ptr<recorder> rec) : object(rec, "d3d") {}
+    recorded_d3d(std::shared_ptr<recorder> rec, cover_window cover) : object(rec, "d3d"), cover_(std::move(cover)) {}
 
     HRESULT CheckDeviceFormat(uint32_t adapter, uint32_t device_type, uint32_t adapter_format, uint32_t usage,
                               uint32_t resource_type, uint32_t check_format) override {
@@ -111,22 +100,27 @@ public:
                     raise(D3DERR_NOTAVAILABLE, "CreateDevice: the display offers no R5G6B5 back buffer");
                 if (wants_depth(params) && recorder_->check_answer(D3DFMT_D16) != D3D_OK)
                     raise(D3DERR_NOTAVAILABLE, "CreateDevice: the display offers no D16 depth buffer");
-                if (params.Windowed == 0 && platform::has_host())
-                    platform::host().cover_with_back_buffer(static_cast<int>(params.BackBufferWidth),
-                                                            static_cast<int>(params.BackBufferHeight));
-                return std::make_shared<recorded_device>(recorder_, focus_window, behaviour_flags, params);
+                if (params.Windowed == 0 && cover_)
+                    cover_(static_cast<int>(params.BackBufferWidth), static_cast<int>(params.BackBufferHeight));
+                return std::make_shared<recorded_device>(recorder_, params);
             });
     }
+
+private:
+    cover_window cover_;
 };
 
 class recorded_root final : public DirectX8, public object {
 public:
-    explicit recorded_root(std::shared_ptr<recorder> rec) : object(rec, "root") {}
+    recorded_root(std::shared_ptr<recorder> rec, cover_window cover) : object(rec, "root"), cover_(std::move(cover)) {}
     std::shared_ptr<IDirect3D8> Direct3DCreate() override {
         return recorder_->run(
             "Direct3DCreate", [] { return entry("Direct3DCreate"); },
-            [&]() -> std::shared_ptr<IDirect3D8> { return std::make_shared<recorded_d3d>(recorder_); });
+            [&]() -> std::shared_ptr<IDirect3D8> { return std::make_shared<recorded_d3d>(recorder_, cover_); });
     }
+
+private:
+    cover_window cover_;
 };
 
 class recorded_d3dx final : public D3DX8, public object {
@@ -202,12 +196,9 @@ recorded_texture::recorded_texture(std::shared_ptr<recorder> rec, uint32_t devic
       description_(std::move(description)),
       texels_(std::move(texels)) {}
 
-recorded_device::recorded_device(std::shared_ptr<recorder> rec, uint32_t focus_window, uint32_t behaviour_flags,
-                                 const D3DPRESENT_PARAMETERS& params)
+recorded_device::recorded_device(std::shared_ptr<recorder> rec, const D3DPRESENT_PARAMETERS& params)
     : object(std::move(rec), "dev"),
       params_(params),
-      focus_window_(focus_window),
-      behaviour_flags_(behaviour_flags),
       has_depth_(wants_depth(params)),
       state_(has_depth_) {}
 
@@ -270,7 +261,7 @@ void recorded_device::SetTexture(uint32_t stage, const std::shared_ptr<IDirect3D
         "SetTexture", [&] { return entry("SetTexture", stage, recorder_->name_of(texture)); },
         [&] {
             check_texture_stage(stage);
-            textures_[stage] = own<recorded_texture>(*this, texture, "SetTexture", "texture");
+            textures_[stage] = own_by<recorded_texture>(*this, texture, "SetTexture", "texture");
         });
 }
 
@@ -280,7 +271,7 @@ void recorded_device::SetStreamSource(uint32_t stream, const std::shared_ptr<IDi
         "SetStreamSource", [&] { return entry("SetStreamSource", stream, recorder_->name_of(buffer), stride); },
         [&] {
             check_stream(stream, stride);
-            stream_ = own<recorded_buffer>(*this, buffer, "SetStreamSource", "vertex buffer");
+            stream_ = own_by<recorded_buffer>(*this, buffer, "SetStreamSource", "vertex buffer");
             stride_ = stride;
         });
 }
@@ -316,116 +307,12 @@ uint32_t recorded_device::texture_on(uint32_t stage) const {
 
 uint32_t recorded_device::stream_buffer() const { return stream_ ? stream_->id() : 0; }
 
-// --- The recorder.
-
-std::vector<std::string> recorder::calls(std::string_view name) const {
-    std::vector<std::string> found;
-    for (const std::string& e : log_)
-        if (e.size() > name.size() && e.compare(0, name.size(), name) == 0 && e[name.size()] == '(') found.push_back(e);
-    return found;
-}
-
-size_t recorder::count(std::string_view name) const { return calls(name).size(); }
-
-void recorder::fail(std::string_view call, HRESULT code, unsigned occurrence) {
-    if (std::find(std::begin(failable_calls), std::end(failable_calls), call) == std::end(failable_calls))
-        throw std::invalid_argument("headless device: no call named \"" + std::string(call) + "\" can be made to fail");
-    failures_.push_back({std::string(call), code, occurrence, 0});
-}
-
-HRESULT recorder::check_answer(uint32_t format) const {
-    if (const auto it = answers_.find(format); it != answers_.end()) return it->second;
-    switch (format) {
-        case D3DFMT_R5G6B5:
-        case D3DFMT_X1R5G5B5:
-        case D3DFMT_A1R5G5B5:
-        case D3DFMT_X8R8G8B8:
-        case D3DFMT_A8R8G8B8:
-        case D3DFMT_D16: return D3D_OK;
-        default: return D3DERR_NOTAVAILABLE;
-    }
-}
-
-const recorded_buffer& recorder::buffer(uint32_t id) const {
-    const auto it = live_.find("vb" + std::to_string(id));
-    if (it == live_.end()) throw std::out_of_range("headless device: no live vertex buffer vb" + std::to_string(id));
-    return static_cast<const recorded_buffer&>(*it->second);
-}
-
-const recorded_texture& recorder::texture_object(uint32_t id) const {
-    const auto it = live_.find("tex" + std::to_string(id));
-    if (it == live_.end()) throw std::out_of_range("headless device: no live texture tex" + std::to_string(id));
-    return static_cast<const recorded_texture&>(*it->second);
-}
-
-const recorded_device& recorder::device(uint32_t id) const {
-    const object* found = nullptr;
-    for (const auto& [name, o] : live_)
-        if (std::strcmp(o->kind(), "dev") == 0 && (id == 0 ? !found || o->id() > found->id() : o->id() == id))
-            found = o;
-    if (!found) throw std::out_of_range("headless device: no live device" + (id ? " dev" + std::to_string(id) : ""));
-    return static_cast<const recorded_device&>(*found);
-}
-
-size_t recorder::live(std::string_view kind) const {
-    return static_cast<size_t>(
-        std::count_if(live_.begin(), live_.end(), [&](const auto& e) { return e.second->kind() == kind; }));
-}
-
-std::string recorder::format_matrix(const D3DMATRIX& m) {
-    std::string s = "{";
-    for (int i = 0; i < 4; ++i) {
-        s += i ? ", {" : "{";
-        for (int j = 0; j < 4; ++j) s += (j ? ", " : "") + arg(m.m[i][j]);
-        s += "}";
-    }
-    return s + "}";
-}
-
-uint32_t recorder::next_id(const char* kind) { return ++next_id_[kind]; }
-
-void recorder::enrol(object& o) { live_[o.name()] = &o; }
-
-void recorder::leave(const object& o) {
-    const auto it = live_.find(o.name());
-    if (it == live_.end() || it->second != &o) return;
-    live_.erase(it);
-    if (logging_) log_.push_back("Release(" + o.name() + ")");
-}
-
-size_t recorder::open(std::string_view call, const std::string* made) {
-    size_t at = log_.size();
-    if (made)
-        log_.push_back(*made);
-    else
-        at = SIZE_MAX;
-    for (failure& f : failures_) {
-        if (f.call != call) continue;
-        ++f.seen;
-        if (f.occurrence == 0 || f.seen == f.occurrence) {
-            mark_failed(at, f.code);
-            raise(f.code, std::string(call) + " failed: made to fail by the test");
-        }
-    }
-    return at;
-}
-
-void recorder::mark(size_t at, const std::string& suffix) {
-    if (at < log_.size()) log_[at] += suffix;
-}
-
-void recorder::mark_failed(size_t at, HRESULT code) {
-    char hex[24];
-    std::snprintf(hex, sizeof hex, " -> error 0x%08X", static_cast<unsigned>(code));
-    mark(at, hex);
-}
-
 // --- The backend.
 
 std::shared_ptr<DirectX8> backend::create_root() {
     return recorder_->run(
         "create_dx_root", [] { return entry("create_dx_root"); },
-        [&]() -> std::shared_ptr<DirectX8> { return std::make_shared<recorded_root>(recorder_); });
+        [&]() -> std::shared_ptr<DirectX8> { return std::make_shared<recorded_root>(recorder_, cover_); });
 }
 
 std::shared_ptr<D3DX8> backend::create_d3dx() {
@@ -434,9 +321,9 @@ std::shared_ptr<D3DX8> backend::create_d3dx() {
         [&]() -> std::shared_ptr<D3DX8> { return std::make_shared<recorded_d3dx>(recorder_); });
 }
 
-std::shared_ptr<recorder> install() {
+std::shared_ptr<recorder> install(cover_window cover) {
     auto rec = std::make_shared<recorder>();
-    install_backend(std::make_shared<backend>(rec));
+    install_backend(std::make_shared<backend>(rec, std::move(cover)));
     return rec;
 }
 

@@ -4,7 +4,7 @@
 // descriptions, records each call with its arguments in a log of readable
 // strings, and can be told to fail a chosen call.
 //
-//   auto rec = d3d::headless::install();        // the backend the game's create calls use
+//   auto rec = d3d::headless::install(cover);   // the backend the game's create calls use
 //   ... run game code ...
 //   rec->log()           // {"create_dx_root() -> root1", "Direct3DCreate() -> d3d1", ...}
 //   rec->calls("DrawPrimitive")                 // the DrawPrimitive entries only
@@ -126,8 +126,7 @@ private:
 
 class recorded_device final : public IDirect3DDevice8, public object {
 public:
-    recorded_device(std::shared_ptr<recorder> rec, uint32_t focus_window, uint32_t behaviour_flags,
-                    const D3DPRESENT_PARAMETERS& params);
+    recorded_device(std::shared_ptr<recorder> rec, const D3DPRESENT_PARAMETERS& params);
     ~recorded_device() override;
 
     std::shared_ptr<IDirect3DVertexBuffer8> CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
@@ -149,8 +148,6 @@ public:
     // What the device holds now.
     const fixed_state& state() const { return state_; }
     const D3DPRESENT_PARAMETERS& params() const { return params_; }
-    uint32_t focus_window() const { return focus_window_; }
-    uint32_t behaviour_flags() const { return behaviour_flags_; }
     bool has_depth() const { return has_depth_; }
     // Ids of the bound texture on a stage and of the stream 0 buffer (0: none).
     uint32_t texture_on(uint32_t stage) const;
@@ -164,7 +161,6 @@ public:
 
 private:
     D3DPRESENT_PARAMETERS params_;
-    uint32_t focus_window_, behaviour_flags_;
     bool has_depth_;
     fixed_state state_;
     // The device holds what is bound to it, as the original does: a buffer
@@ -266,18 +262,24 @@ private:
 };
 
 // The backend handing out recorded roots and helper objects.
+// A full-screen device (Windowed 0) asks the cover step of the windowing
+// layer at CreateDevice; an empty one covers nothing.
 class backend final : public d3d::backend {
 public:
-    explicit backend(std::shared_ptr<recorder> rec) : recorder_(std::move(rec)) {}
+    backend(std::shared_ptr<recorder> rec, cover_window cover)
+        : recorder_(std::move(rec)), cover_(std::move(cover)) {}
     std::shared_ptr<DirectX8> create_root() override;
     std::shared_ptr<D3DX8> create_d3dx() override;
 
 private:
     std::shared_ptr<recorder> recorder_;
+    cover_window cover_;
 };
 
-// Installs a recording backend with a new recorder and answers the recorder.
-std::shared_ptr<recorder> install();
+// Installs a recording backend with a new recorder and answers the recorder;
+// `cover` is the windowing layer's cover_with_back_buffer (none: nothing is
+// covered).
+std::shared_ptr<recorder> install(cover_window cover = {});
 
 // Argument text for log entries.
 std::string arg(uint32_t v);
