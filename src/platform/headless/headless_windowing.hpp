@@ -51,6 +51,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/event.hpp"
 #include "platform/pointer_mapping.hpp"
 #include "platform/windowing.hpp"
 
@@ -58,26 +59,23 @@ namespace platform {
 
 class headless_windowing : public windowing_base {
 public:
-    enum class item_kind {
-        key_down,
-        mouse_down,
-        mouse_move,
-        mouse_up,
-        tick,
-        advance,
-        close_box,
-        pump_break,
-        close_request,
+    // What kind of event an item carries (hw::item_kind::mouse_move, ...).
+    using item_kind = event_kind;
+
+    // What an item does to the script: deliver its event, or one of the
+    // script's own steps.
+    enum class step {
+        deliver,
+        advance,     // move the virtual clock on by `ms`
+        close_box,   // close the innermost message box; ends the batch
+        pump_break,  // end the batch: the rest waits for the next pump
     };
 
-    struct item {
-        item_kind kind = item_kind::pump_break;
-        int16_t code = 0;     // key code (key_down) or button value (mouse)
-        int16_t shift = 0;
-        bool twips = false;   // x, y are twips as they stand, not window pixels
-        float x = 0.0f;
-        float y = 0.0f;
-        int64_t ms = 0;       // advance
+    // One script item: the window's event record (its kind, code, shift
+    // and position are the event's) and the step it makes.
+    struct item : event {
+        step what = step::deliver;
+        int64_t ms = 0;  // advance
     };
 
     // Script items.
@@ -154,7 +152,7 @@ public:
     const std::vector<std::string>& log() const { return log_; }
 
     // The pointer mapping in force (what a mouse item's pixels become).
-    pointer_mapping mapping() const;
+    pointer_mapping mapping() const override;
 
     int show_cursor(bool show) override;
     [[noreturn]] void end_process(int status) override;
@@ -168,9 +166,8 @@ private:
     // One pump: the hook, then items until a break, a box closing or the
     // end of the script. Answers whether it consumed any item.
     bool pump_once();
-    void deliver_item(const item& it);
-    void deliver_mouse(const std::function<void(int16_t, int16_t, float, float)>& handler, const item& it);
-    void deliver_tick();
+    // Delivers one event through the shared dispatch, counting the ticks.
+    void deliver_event(const event& e);
 
     window_style style_;
     window_events events_;

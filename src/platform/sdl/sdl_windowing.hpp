@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/event.hpp"
 #include "platform/pointer_mapping.hpp"
 #include "platform/windowing.hpp"
 
@@ -56,17 +57,15 @@ public:
     SDL_Window* sdl_window() const { return window_; }
     static SDL_Window* window_from_handle(uint32_t handle) { return SDL_GetWindowFromID(handle); }
 
-    // How pointer positions map to twips right now.
-    pointer_mapping mapping() const;
+    pointer_mapping mapping() const override;
 
 protected:
     void apply_cursor_visible(bool visible) override;
 
 private:
     struct pending {
-        bool tick = false;
-        SDL_Event event{};
-        int16_t shift = 0;  // the shift state when the event arrived
+        event ev;
+        uint32_t timestamp = 0;  // SDL's, in ms: when the event arrived
         uint64_t serial = 0;
     };
 
@@ -74,7 +73,6 @@ private:
     // Moves what SDL has queued (and the tick, when due) onto pending_.
     void collect();
     bool idle() const;
-    void dispatch(const pending& p);
 
     window_style style_;
     window_events events_;
