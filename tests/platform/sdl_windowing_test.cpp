@@ -7,7 +7,9 @@
 // X input.
 #include "platform/sdl/sdl_windowing.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,7 +24,9 @@
 #include <vector>
 
 #include "platform/event_trace.hpp"
+#include "platform/pointer_mapping.hpp"
 #include "platform/sdl_events.hpp"
+#include "platform/windowing.hpp"
 
 namespace {
 
@@ -242,6 +246,8 @@ std::string run_command(const std::string& command, int& status) {
     return text;
 }
 
+// A scratch folder of its own, made by mkdtemp (a fresh name that no other
+// run can take), removed with what is in it; empty when none could be made.
 class temp_dir {
 public:
     temp_dir() {
@@ -250,8 +256,10 @@ public:
     }
     ~temp_dir() {
         std::error_code ec;
-        fs::remove_all(path_, ec);
+        if (!path_.empty()) fs::remove_all(path_, ec);
     }
+    temp_dir(const temp_dir&) = delete;
+    temp_dir& operator=(const temp_dir&) = delete;
     const fs::path& path() const { return path_; }
 
 private:

@@ -1,9 +1,15 @@
 #include "platform/headless/headless_windowing.hpp"
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <iostream>
+#include <string>
 #include <system_error>
+#include <vector>
 
+#include "platform/event.hpp"
+#include "platform/pointer_mapping.hpp"
 #include "support/error.hpp"
 
 namespace platform {
@@ -67,7 +73,6 @@ int headless_windowing::run(const window_style& style, const window_events& even
     style_ = style;
     events_ = events;
     window_exists_ = true;
-    shown_ = false;
     covered_ = false;
     now_ms_ = 0;
     exit_status_.reset();
@@ -81,13 +86,11 @@ int headless_windowing::run(const window_style& style, const window_events& even
 
 void headless_windowing::show_window() {
     ++show_window_calls_;
-    if (window_exists_) shown_ = true;
     log_.push_back("show_window");
 }
 
 void headless_windowing::unload_window() {
     window_exists_ = false;
-    shown_ = false;
     unloaded_ = true;
     log_.push_back("unload_window");
 }

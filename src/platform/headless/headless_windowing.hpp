@@ -138,7 +138,6 @@ public:
     const std::vector<bool>& cursor_calls() const { return cursor_calls_; }  // true: show
     bool cursor_visible() const { return cursor_visible_; }
     int show_window_calls() const { return show_window_calls_; }
-    bool window_shown() const { return shown_; }
     bool window_unloaded() const { return unloaded_; }
     const std::vector<cover_record>& covers() const { return covers_; }
     int64_t pump_count() const { return pump_count_; }
@@ -181,7 +180,6 @@ private:
     bool echo_reports_ = true;
 
     bool window_exists_ = false;
-    bool shown_ = false;
     bool unloaded_ = false;
     bool covered_ = false;
     int back_width_ = 0;
