@@ -1,13 +1,17 @@
 // The windowing layer without a screen: a scripted session on a virtual
 // clock, for tests, benchmarks and soak runs that stand the whole game up.
 //
-// A script is a queue of items. Each pump (pump_events(), or one round of an
-// open message box) first calls the on_pump hook, then delivers items from
-// the front of the queue, in order, until a pump_break or a close_box is
-// consumed, or the queue runs dry. An item is taken off the queue before
-// its handler runs, so a pump nested inside a handler carries on with the
-// items after it: arrival order holds however handlers nest. A break that
-// a nested pump consumes ends the outer pump's batch as well.
+// A script is a queue of items. An item is one of the window's events, the
+// same record the SDL layer makes of SDL's (platform/event.hpp), delivered
+// through the same dispatch; or a step of the script itself: advance the
+// clock, close the box, end the batch. Each pump (pump_events(), or one
+// round of an open message box) first calls the on_pump hook, then
+// delivers items from the front of the queue, in order, until a pump_break
+// or a close_box is consumed, or the queue runs dry. An item is taken off
+// the queue before its handler runs, so a pump nested inside a handler
+// carries on with the items after it: arrival order holds however handlers
+// nest. A break that a nested pump consumes ends the outer pump's batch as
+// well.
 //
 // Timer1 runs on the virtual clock from the window's creation (time 0): an
 // advance(ms) item moves the clock on and delivers one tick for each
