@@ -1,5 +1,14 @@
 #include "platform/windowing.hpp"
 
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/event.hpp"
+#include "platform/pointer_mapping.hpp"
 #include "support/error.hpp"
 
 namespace platform {
@@ -30,13 +39,6 @@ std::vector<std::string> split_crlf(const std::string& text) {
     }
 }
 
-}  // namespace platform
-
-#include <exception>
-#include <iostream>
-
-namespace platform {
-
 int windowing_base::show_cursor(bool show) {
     const bool was_visible = cursor_count_ >= 0;
     cursor_count_ += show ? 1 : -1;
@@ -61,6 +63,32 @@ int windowing_base::run_load(const window_events& events) {
     }
     set_host(previous);
     return status;
+}
+
+void windowing_base::dispatch(const event& e, const window_events& handlers) {
+    const auto pointer = [&](const std::function<void(int16_t, int16_t, float, float)>& handler) {
+        if (!handler) return;
+        twips_position at{e.x, e.y};
+        if (!e.twips) at = pointer_twips(mapping(), static_cast<int>(e.x), static_cast<int>(e.y));
+        deliver([&] { handler(e.code, e.shift, at.x, at.y); });
+    };
+    switch (e.kind) {
+        case event_kind::key_down:
+            if (handlers.key_down) deliver([&] { handlers.key_down(e.code, e.shift); });
+            return;
+        case event_kind::mouse_down:
+            return pointer(handlers.mouse_down);
+        case event_kind::mouse_move:
+            return pointer(handlers.mouse_move);
+        case event_kind::mouse_up:
+            return pointer(handlers.mouse_up);
+        case event_kind::timer1:
+            if (handlers.timer1) deliver(handlers.timer1);
+            return;
+        case event_kind::close_request:
+            if (handlers.close_request) deliver(handlers.close_request);
+            return;
+    }
 }
 
 void windowing_base::deliver(const std::function<void()>& handler) {

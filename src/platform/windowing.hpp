@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/event.hpp"
+#include "platform/pointer_mapping.hpp"
+
 namespace platform {
 
 // Button values of mouse events: summed for what is held.
@@ -100,19 +103,29 @@ public:
     virtual void cover_with_back_buffer(int width, int height) = 0;
 };
 
-// What both implementations share: the cursor counter, the guarded
-// delivery of handlers with the unhandled-error report, and the unwinding
-// of the load event into run()'s answer.
+// What both implementations share: the cursor counter, the dispatch of an
+// event to its handler, the guarded delivery of handlers with the
+// unhandled-error report, and the unwinding of the load event into run()'s
+// answer.
 class windowing_base : public windowing {
 public:
     int show_cursor(bool show) override;
     [[noreturn]] void end_process(int status) override;
     int cursor_count() const { return cursor_count_; }
 
+    // How pointer positions in window pixels map to twips right now; a
+    // layer that never covers the screen keeps 15 twips per window pixel.
+    virtual pointer_mapping mapping() const { return {}; }
+
 protected:
     // Raises the load event with this layer as host(); answers the status
     // the process ended with (0 when the load event simply returns).
     int run_load(const window_events& events);
+
+    // Delivers one event to its handler among `handlers` (nothing when the
+    // game set none). A position in window pixels is mapped to twips here,
+    // through mapping() as it stands at delivery, not when the event came.
+    void dispatch(const event& e, const window_events& handlers);
 
     // Runs one handler. An error leaving it is reported and ends the
     // process with status 1; a process end passes through.

@@ -7,7 +7,9 @@
 // X input.
 #include "platform/sdl/sdl_windowing.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +24,9 @@
 #include <vector>
 
 #include "platform/event_trace.hpp"
+#include "platform/pointer_mapping.hpp"
+#include "platform/sdl_events.hpp"
+#include "platform/windowing.hpp"
 
 namespace {
 
@@ -33,39 +38,11 @@ void push(const SDL_Event& e) {
     ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
 }
 
-SDL_Event key(uint32_t type, SDL_Keycode sym, uint16_t mod) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = mod;
-    return e;
-}
-
-SDL_Event motion(uint32_t state, int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.state = state;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
-
-SDL_Event button(uint32_t type, uint8_t which, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = which;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-
-SDL_Event plain(uint32_t type) {
-    SDL_Event e{};
-    e.type = type;
-    return e;
-}
+using test_support::sdl_button;
+using test_support::sdl_key;
+using test_support::sdl_motion;
+using test_support::sdl_plain;
+using test_support::sdl_window_event;
 
 class sdl_session : public ::testing::Test {
 protected:
@@ -139,22 +116,18 @@ TEST_F(sdl_session, ticks_come_only_inside_pumps_and_a_long_wait_gives_one) {
 
 TEST_F(sdl_session, sdl_events_reach_the_handlers_in_order_with_the_games_values) {
     run([&] {
-        push(key(SDL_KEYDOWN, SDLK_ESCAPE, KMOD_LSHIFT));
-        push(motion(SDL_BUTTON_LMASK | SDL_BUTTON_RMASK, 10, 20));  // shift still held
-        push(key(SDL_KEYUP, SDLK_LSHIFT, KMOD_NONE));
-        push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 2));
-        push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 1, 2));  // not reported
-        push(motion(SDL_BUTTON_MMASK, 3, 4));
-        push(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 3, 4));
-        push(key(SDL_KEYDOWN, SDLK_AUDIOPLAY, KMOD_NONE));  // no code for it
-        push(key(SDL_KEYDOWN, SDLK_a, KMOD_LCTRL | KMOD_RALT));
-        push(key(SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE));
-        SDL_Event close{};
-        close.type = SDL_WINDOWEVENT;
-        close.window.event = SDL_WINDOWEVENT_CLOSE;
-        close.window.windowID = w.window_handle();
-        push(close);
-        push(plain(SDL_QUIT));
+        push(sdl_key(SDL_KEYDOWN, SDLK_ESCAPE, KMOD_LSHIFT));
+        push(sdl_motion(SDL_BUTTON_LMASK | SDL_BUTTON_RMASK, 10, 20));  // shift still held
+        push(sdl_key(SDL_KEYUP, SDLK_LSHIFT, KMOD_NONE));
+        push(sdl_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 2));
+        push(sdl_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 1, 2));  // not reported
+        push(sdl_motion(SDL_BUTTON_MMASK, 3, 4));
+        push(sdl_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 3, 4));
+        push(sdl_key(SDL_KEYDOWN, SDLK_AUDIOPLAY, KMOD_NONE));  // no code for it
+        push(sdl_key(SDL_KEYDOWN, SDLK_a, KMOD_LCTRL | KMOD_RALT));
+        push(sdl_key(SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE));
+        push(sdl_window_event(SDL_WINDOWEVENT_CLOSE, w.window_handle()));
+        push(sdl_plain(SDL_QUIT));
         EXPECT_TRUE(trace.empty());
         pump();
     });
@@ -168,14 +141,14 @@ TEST_F(sdl_session, sdl_events_reach_the_handlers_in_order_with_the_games_values
 TEST_F(sdl_session, a_nested_pump_delivers_what_its_outer_pump_had_not_reached_first) {
     on_key = [&](int16_t code) {
         if (code == '1') {
-            push(key(SDL_KEYDOWN, SDLK_3, KMOD_NONE));
+            push(sdl_key(SDL_KEYDOWN, SDLK_3, KMOD_NONE));
             pump();
             trace.push_back("end of 1");
         }
     };
     run([&] {
-        push(key(SDL_KEYDOWN, SDLK_1, KMOD_NONE));
-        push(key(SDL_KEYDOWN, SDLK_2, KMOD_NONE));
+        push(sdl_key(SDL_KEYDOWN, SDLK_1, KMOD_NONE));
+        push(sdl_key(SDL_KEYDOWN, SDLK_2, KMOD_NONE));
         pump();
     });
     const std::vector<std::string> expected{"key 49 0", "key 50 0", "key 51 0", "end of 1"};
@@ -191,8 +164,8 @@ TEST_F(sdl_session, once_covered_the_pointer_is_in_back_buffer_pixels) {
         EXPECT_TRUE(m.covered);
         EXPECT_EQ(m.screen_width, 1024);  // the display scripts/with-display.sh makes
         EXPECT_EQ(m.screen_height, 768);
-        push(motion(0, 512, 384));
-        push(motion(0, 1023, 767));
+        push(sdl_motion(0, 512, 384));
+        push(sdl_motion(0, 1023, 767));
         pump();
     });
     // The real pointer, over the window now, may add moves of its own
@@ -216,7 +189,7 @@ TEST_F(sdl_session, a_pump_on_a_hidden_window_delivers_the_ticks_as_they_fall_du
         const SDL_TimerID timer = SDL_AddTimer(
             620,
             [](uint32_t, void*) -> uint32_t {
-                SDL_Event e = key(SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE);
+                SDL_Event e = sdl_key(SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE);
                 SDL_PushEvent(&e);
                 return 0;
             },
@@ -248,7 +221,7 @@ TEST_F(sdl_session, the_cursor_count_shows_and_hides_the_real_cursor) {
 
 TEST_F(sdl_session, nothing_is_delivered_once_the_window_is_unloaded) {
     run([&] {
-        push(key(SDL_KEYDOWN, SDLK_ESCAPE, KMOD_NONE));
+        push(sdl_key(SDL_KEYDOWN, SDLK_ESCAPE, KMOD_NONE));
         w.unload_window();
         EXPECT_EQ(w.window_handle(), 0u);
         EXPECT_EQ(w.sdl_window(), nullptr);
@@ -273,6 +246,8 @@ std::string run_command(const std::string& command, int& status) {
     return text;
 }
 
+// A scratch folder of its own, made by mkdtemp (a fresh name that no other
+// run can take), removed with what is in it; empty when none could be made.
 class temp_dir {
 public:
     temp_dir() {
@@ -281,8 +256,10 @@ public:
     }
     ~temp_dir() {
         std::error_code ec;
-        fs::remove_all(path_, ec);
+        if (!path_.empty()) fs::remove_all(path_, ec);
     }
+    temp_dir(const temp_dir&) = delete;
+    temp_dir& operator=(const temp_dir&) = delete;
     const fs::path& path() const { return path_; }
 
 private:

@@ -1,31 +1,28 @@
 #include "platform/headless/headless_windowing.hpp"
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <iostream>
+#include <string>
 #include <system_error>
+#include <vector>
 
+#include "platform/event.hpp"
+#include "platform/pointer_mapping.hpp"
 #include "support/error.hpp"
 
 namespace platform {
 namespace {
 
 using item = headless_windowing::item;
-using item_kind = headless_windowing::item_kind;
+using step = headless_windowing::step;
 
-item make_mouse(item_kind kind, int16_t button, int16_t shift, float x, float y, bool twips) {
-    item it;
-    it.kind = kind;
-    it.code = button;
-    it.shift = shift;
-    it.x = x;
-    it.y = y;
-    it.twips = twips;
-    return it;
-}
+item event_item(const event& e) { return item{e}; }
 
-item make_plain(item_kind kind) {
+item step_item(step what) {
     item it;
-    it.kind = kind;
+    it.what = what;
     return it;
 }
 
@@ -35,41 +32,36 @@ item make_plain(item_kind kind) {
 
 }  // namespace
 
-item headless_windowing::key_down(int16_t code, int16_t shift) {
-    item it = make_plain(item_kind::key_down);
-    it.code = code;
-    it.shift = shift;
-    return it;
-}
+item headless_windowing::key_down(int16_t code, int16_t shift) { return event_item(key_down_event(code, shift)); }
 
 item headless_windowing::mouse_down(int16_t button, int16_t shift, int x, int y) {
-    return make_mouse(item_kind::mouse_down, button, shift, static_cast<float>(x), static_cast<float>(y), false);
+    return event_item(pointer_event(event_kind::mouse_down, button, shift, x, y));
 }
 item headless_windowing::mouse_move(int16_t button, int16_t shift, int x, int y) {
-    return make_mouse(item_kind::mouse_move, button, shift, static_cast<float>(x), static_cast<float>(y), false);
+    return event_item(pointer_event(event_kind::mouse_move, button, shift, x, y));
 }
 item headless_windowing::mouse_up(int16_t button, int16_t shift, int x, int y) {
-    return make_mouse(item_kind::mouse_up, button, shift, static_cast<float>(x), static_cast<float>(y), false);
+    return event_item(pointer_event(event_kind::mouse_up, button, shift, x, y));
 }
 item headless_windowing::mouse_down_twips(int16_t button, int16_t shift, float x, float y) {
-    return make_mouse(item_kind::mouse_down, button, shift, x, y, true);
+    return event_item(twips_event(event_kind::mouse_down, button, shift, x, y));
 }
 item headless_windowing::mouse_move_twips(int16_t button, int16_t shift, float x, float y) {
-    return make_mouse(item_kind::mouse_move, button, shift, x, y, true);
+    return event_item(twips_event(event_kind::mouse_move, button, shift, x, y));
 }
 item headless_windowing::mouse_up_twips(int16_t button, int16_t shift, float x, float y) {
-    return make_mouse(item_kind::mouse_up, button, shift, x, y, true);
+    return event_item(twips_event(event_kind::mouse_up, button, shift, x, y));
 }
-item headless_windowing::tick() { return make_plain(item_kind::tick); }
+item headless_windowing::tick() { return event_item(timer1_event()); }
 item headless_windowing::advance(int64_t ms) {
     if (ms < 0) script_error("advance by a negative time");
-    item it = make_plain(item_kind::advance);
+    item it = step_item(step::advance);
     it.ms = ms;
     return it;
 }
-item headless_windowing::close_box() { return make_plain(item_kind::close_box); }
-item headless_windowing::pump_break() { return make_plain(item_kind::pump_break); }
-item headless_windowing::close_request() { return make_plain(item_kind::close_request); }
+item headless_windowing::close_box() { return step_item(step::close_box); }
+item headless_windowing::pump_break() { return step_item(step::pump_break); }
+item headless_windowing::close_request() { return event_item(close_request_event()); }
 
 headless_windowing::headless_windowing() {
     std::error_code ec;
@@ -81,7 +73,6 @@ int headless_windowing::run(const window_style& style, const window_events& even
     style_ = style;
     events_ = events;
     window_exists_ = true;
-    shown_ = false;
     covered_ = false;
     now_ms_ = 0;
     exit_status_.reset();
@@ -95,13 +86,11 @@ int headless_windowing::run(const window_style& style, const window_events& even
 
 void headless_windowing::show_window() {
     ++show_window_calls_;
-    if (window_exists_) shown_ = true;
     log_.push_back("show_window");
 }
 
 void headless_windowing::unload_window() {
     window_exists_ = false;
-    shown_ = false;
     unloaded_ = true;
     log_.push_back("unload_window");
 }
@@ -200,7 +189,7 @@ bool headless_windowing::pump_once() {
     while (!script_.empty() && batches_ended_ == batch) {
         consumed = true;
         item& front = script_.front();
-        if (front.kind == item_kind::advance) {
+        if (front.what == step::advance) {
             // One boundary at a time; what is left of the advance stays at
             // the front for whichever pump comes next, nested or not.
             const int64_t interval = style_.timer1_interval_ms;
@@ -209,7 +198,7 @@ bool headless_windowing::pump_once() {
                 front.ms -= boundary - now_ms_;
                 now_ms_ = boundary;
                 if (front.ms == 0) script_.pop_front();
-                deliver_tick();
+                deliver_event(timer1_event());
             } else {
                 now_ms_ += front.ms;
                 script_.pop_front();
@@ -218,59 +207,24 @@ bool headless_windowing::pump_once() {
         }
         const item it = front;
         script_.pop_front();
-        if (it.kind == item_kind::pump_break) {
+        if (it.what == step::pump_break) {
             ++batches_ended_;
             break;
         }
-        if (it.kind == item_kind::close_box) {
+        if (it.what == step::close_box) {
             if (open_boxes_.empty()) script_error("close_box with no message box open");
             open_boxes_.back() = true;
             ++batches_ended_;
             break;
         }
-        deliver_item(it);
+        deliver_event(it);
     }
     return consumed;
 }
 
-void headless_windowing::deliver_tick() {
-    ++ticks_delivered_;
-    if (events_.timer1) deliver(events_.timer1);
-}
-
-void headless_windowing::deliver_mouse(const std::function<void(int16_t, int16_t, float, float)>& handler,
-                                       const item& it) {
-    if (!handler) return;
-    twips_position at{it.x, it.y};
-    if (!it.twips) at = pointer_twips(mapping(), static_cast<int>(it.x), static_cast<int>(it.y));
-    deliver([&] { handler(it.code, it.shift, at.x, at.y); });
-}
-
-void headless_windowing::deliver_item(const item& it) {
-    switch (it.kind) {
-        case item_kind::key_down:
-            if (events_.key_down) deliver([&] { events_.key_down(it.code, it.shift); });
-            break;
-        case item_kind::mouse_down:
-            deliver_mouse(events_.mouse_down, it);
-            break;
-        case item_kind::mouse_move:
-            deliver_mouse(events_.mouse_move, it);
-            break;
-        case item_kind::mouse_up:
-            deliver_mouse(events_.mouse_up, it);
-            break;
-        case item_kind::tick:
-            deliver_tick();
-            break;
-        case item_kind::close_request:
-            if (events_.close_request) deliver(events_.close_request);
-            break;
-        case item_kind::advance:
-        case item_kind::close_box:
-        case item_kind::pump_break:
-            break;  // handled by the pump itself
-    }
+void headless_windowing::deliver_event(const event& e) {
+    if (e.kind == event_kind::timer1) ++ticks_delivered_;
+    dispatch(e, events_);
 }
 
 }  // namespace platform

@@ -1,13 +1,17 @@
 // The windowing layer without a screen: a scripted session on a virtual
 // clock, for tests, benchmarks and soak runs that stand the whole game up.
 //
-// A script is a queue of items. Each pump (pump_events(), or one round of an
-// open message box) first calls the on_pump hook, then delivers items from
-// the front of the queue, in order, until a pump_break or a close_box is
-// consumed, or the queue runs dry. An item is taken off the queue before
-// its handler runs, so a pump nested inside a handler carries on with the
-// items after it: arrival order holds however handlers nest. A break that
-// a nested pump consumes ends the outer pump's batch as well.
+// A script is a queue of items. An item is one of the window's events, the
+// same record the SDL layer makes of SDL's (platform/event.hpp), delivered
+// through the same dispatch; or a step of the script itself: advance the
+// clock, close the box, end the batch. Each pump (pump_events(), or one
+// round of an open message box) first calls the on_pump hook, then
+// delivers items from the front of the queue, in order, until a pump_break
+// or a close_box is consumed, or the queue runs dry. An item is taken off
+// the queue before its handler runs, so a pump nested inside a handler
+// carries on with the items after it: arrival order holds however handlers
+// nest. A break that a nested pump consumes ends the outer pump's batch as
+// well.
 //
 // Once the window is unloaded nothing is delivered: the script waits. A
 // message box shown then takes a close_box at the front of the script, and
@@ -55,6 +59,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/event.hpp"
 #include "platform/pointer_mapping.hpp"
 #include "platform/windowing.hpp"
 
@@ -62,26 +67,23 @@ namespace platform {
 
 class headless_windowing : public windowing_base {
 public:
-    enum class item_kind {
-        key_down,
-        mouse_down,
-        mouse_move,
-        mouse_up,
-        tick,
-        advance,
-        close_box,
-        pump_break,
-        close_request,
+    // What kind of event an item carries (hw::item_kind::mouse_move, ...).
+    using item_kind = event_kind;
+
+    // What an item does to the script: deliver its event, or one of the
+    // script's own steps.
+    enum class step {
+        deliver,
+        advance,     // move the virtual clock on by `ms`
+        close_box,   // close the innermost message box; ends the batch
+        pump_break,  // end the batch: the rest waits for the next pump
     };
 
-    struct item {
-        item_kind kind = item_kind::pump_break;
-        int16_t code = 0;     // key code (key_down) or button value (mouse)
-        int16_t shift = 0;
-        bool twips = false;   // x, y are twips as they stand, not window pixels
-        float x = 0.0f;
-        float y = 0.0f;
-        int64_t ms = 0;       // advance
+    // One script item: the window's event record (its kind, code, shift
+    // and position are the event's) and the step it makes.
+    struct item : event {
+        step what = step::deliver;
+        int64_t ms = 0;  // advance
     };
 
     // Script items.
@@ -144,7 +146,6 @@ public:
     const std::vector<bool>& cursor_calls() const { return cursor_calls_; }  // true: show
     bool cursor_visible() const { return cursor_visible_; }
     int show_window_calls() const { return show_window_calls_; }
-    bool window_shown() const { return shown_; }
     bool window_unloaded() const { return unloaded_; }
     const std::vector<cover_record>& covers() const { return covers_; }
     int64_t pump_count() const { return pump_count_; }
@@ -158,7 +159,7 @@ public:
     const std::vector<std::string>& log() const { return log_; }
 
     // The pointer mapping in force (what a mouse item's pixels become).
-    pointer_mapping mapping() const;
+    pointer_mapping mapping() const override;
 
     int show_cursor(bool show) override;
     [[noreturn]] void end_process(int status) override;
@@ -172,9 +173,8 @@ private:
     // One pump: the hook, then items until a break, a box closing or the
     // end of the script. Answers whether it consumed any item.
     bool pump_once();
-    void deliver_item(const item& it);
-    void deliver_mouse(const std::function<void(int16_t, int16_t, float, float)>& handler, const item& it);
-    void deliver_tick();
+    // Delivers one event through the shared dispatch, counting the ticks.
+    void deliver_event(const event& e);
 
     window_style style_;
     window_events events_;
@@ -188,7 +188,6 @@ private:
     bool echo_reports_ = true;
 
     bool window_exists_ = false;
-    bool shown_ = false;
     bool unloaded_ = false;
     bool covered_ = false;
     int back_width_ = 0;

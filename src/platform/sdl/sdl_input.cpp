@@ -1,7 +1,10 @@
 #include "platform/sdl/sdl_input.hpp"
 
+#include <cstdint>
+#include <optional>
 #include <utility>
 
+#include "platform/event.hpp"
 #include "platform/windowing.hpp"
 
 namespace platform::sdl {
@@ -62,6 +65,32 @@ std::optional<int16_t> button_changed(uint8_t sdl_button) {
             return button_right;
         case SDL_BUTTON_MIDDLE:
             return button_middle;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<event> translate(const SDL_Event& e, int16_t shift) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            if (const auto code = virtual_key(e.key.keysym.sym)) return key_down_event(*code, shift);
+            return std::nullopt;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (const auto button = button_changed(e.button.button)) {
+                const event_kind kind =
+                    e.type == SDL_MOUSEBUTTONDOWN ? event_kind::mouse_down : event_kind::mouse_up;
+                return pointer_event(kind, *button, shift, e.button.x, e.button.y);
+            }
+            return std::nullopt;
+        case SDL_MOUSEMOTION:
+            return pointer_event(event_kind::mouse_move, buttons_held(e.motion.state), shift, e.motion.x,
+                                 e.motion.y);
+        case SDL_QUIT:
+            return close_request_event();
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) return close_request_event();
+            return std::nullopt;
         default:
             return std::nullopt;
     }

@@ -1,11 +1,13 @@
 #include "platform/sdl/sdl_windowing.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/event.hpp"
+#include "platform/pointer_mapping.hpp"
 #include "platform/sdl/box_colours.hpp"
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/window_icon.hpp"
@@ -16,25 +18,6 @@ namespace {
 
 [[noreturn]] void sdl_failure(const std::string& what) {
     throw support::error(support::errc::invalid_argument, what + ": " + SDL_GetError());
-}
-
-// The events the game has handlers for; everything else SDL reports is
-// dropped as it is collected.
-bool wanted(const SDL_Event& e) {
-    switch (e.type) {
-        case SDL_KEYDOWN:
-            return sdl::virtual_key(e.key.keysym.sym).has_value();
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            return sdl::button_changed(e.button.button).has_value();
-        case SDL_MOUSEMOTION:
-        case SDL_QUIT:
-            return true;
-        case SDL_WINDOWEVENT:
-            return e.window.event == SDL_WINDOWEVENT_CLOSE;
-        default:
-            return false;
-    }
 }
 
 void set_icon(SDL_Window* window) {
@@ -181,7 +164,9 @@ void sdl_windowing::collect() {
         for (int i = 0; i < n; ++i) {
             const SDL_Event& e = events[i];
             if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) mods_ = e.key.keysym.mod;
-            if (wanted(e)) batch.push_back({false, e, sdl::shift_state(mods_), 0});
+            if (const auto ev = sdl::translate(e, sdl::shift_state(mods_))) {
+                batch.push_back({*ev, e.common.timestamp, 0});
+            }
         }
     }
     const uint64_t now = SDL_GetTicks64();
@@ -190,8 +175,8 @@ void sdl_windowing::collect() {
         // events that arrived before it fell due.
         const auto due = static_cast<uint32_t>(next_tick_ms_);
         auto at = batch.begin();
-        while (at != batch.end() && static_cast<int32_t>(at->event.common.timestamp - due) <= 0) ++at;
-        batch.insert(at, pending{true, {}, 0, 0});
+        while (at != batch.end() && static_cast<int32_t>(at->timestamp - due) <= 0) ++at;
+        batch.insert(at, pending{timer1_event(), due, 0});
         tick_pending_ = true;
         const auto interval = static_cast<uint64_t>(style_.timer1_interval_ms);
         next_tick_ms_ = timer_start_ms_ + ((now - timer_start_ms_) / interval + 1) * interval;
@@ -221,49 +206,16 @@ void sdl_windowing::pump_events() {
         while (window_ && !pending_.empty() && pending_.front().serial <= last) {
             const pending p = pending_.front();
             pending_.pop_front();
-            only_ticks = only_ticks && p.tick;
-            dispatch(p);
+            const bool tick = p.ev.kind == event_kind::timer1;
+            only_ticks = only_ticks && tick;
+            if (tick) tick_pending_ = false;
+            dispatch(p.ev, events_);
         }
         // Nobody sees a hidden or minimised window: a pump that delivered
         // nothing but ticks goes on waiting instead of returning to draw a
         // frame, and the ticks still come on time, one by one.
         if (!window_ || !only_ticks || !idle()) return;
         collect();
-    }
-}
-
-void sdl_windowing::dispatch(const pending& p) {
-    if (p.tick) {
-        tick_pending_ = false;
-        if (events_.timer1) deliver(events_.timer1);
-        return;
-    }
-    const SDL_Event& e = p.event;
-    const auto mouse = [this, &p](const std::function<void(int16_t, int16_t, float, float)>& handler,
-                                  int16_t button, int x, int y) {
-        if (!handler) return;
-        const twips_position at = pointer_twips(mapping(), x, y);
-        deliver([&] { handler(button, p.shift, at.x, at.y); });
-    };
-    switch (e.type) {
-        case SDL_KEYDOWN:
-            if (events_.key_down) {
-                const int16_t code = *sdl::virtual_key(e.key.keysym.sym);
-                deliver([&] { events_.key_down(code, p.shift); });
-            }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            mouse(events_.mouse_down, *sdl::button_changed(e.button.button), e.button.x, e.button.y);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            mouse(events_.mouse_up, *sdl::button_changed(e.button.button), e.button.x, e.button.y);
-            break;
-        case SDL_MOUSEMOTION:
-            mouse(events_.mouse_move, sdl::buttons_held(e.motion.state), e.motion.x, e.motion.y);
-            break;
-        default:  // SDL_QUIT, the window's close button
-            if (events_.close_request) deliver(events_.close_request);
-            break;
     }
 }
 

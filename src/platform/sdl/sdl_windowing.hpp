@@ -16,6 +16,15 @@
 // events by the time it fell due. The next one falls due at the next
 // 150 ms boundary after that.
 //
+// SDL's own timer (SDL_AddTimer) does not serve here. It calls back on a
+// thread of its own once per interval whether the game pumps or not, so
+// the ticks of a long handler or of an open message box would pile up in
+// SDL's queue as separate events, and merging them again would take state
+// shared with that thread on top of the same bookkeeping; and it reckons
+// each next call from when its thread ran the last one, not from fixed
+// boundaries since the window was made. Reading the clock in the pump
+// gives the merging by construction, on the game's one thread.
+//
 // While the window is hidden or minimised a pump with nothing to deliver
 // waits for an event, delivering the ticks as they fall due, and returns
 // once it has delivered something else or the window shows again: a game
@@ -29,6 +38,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/event.hpp"
 #include "platform/pointer_mapping.hpp"
 #include "platform/windowing.hpp"
 
@@ -54,19 +64,19 @@ public:
     // The main window, created with SDL_WINDOW_OPENGL (SDL's default
     // framebuffer attributes) for the device to put its context on.
     SDL_Window* sdl_window() const { return window_; }
+    // The window a handle names (nullptr for none): the one lookup of a
+    // window by its handle, which the OpenGL device is handed.
     static SDL_Window* window_from_handle(uint32_t handle) { return SDL_GetWindowFromID(handle); }
 
-    // How pointer positions map to twips right now.
-    pointer_mapping mapping() const;
+    pointer_mapping mapping() const override;
 
 protected:
     void apply_cursor_visible(bool visible) override;
 
 private:
     struct pending {
-        bool tick = false;
-        SDL_Event event{};
-        int16_t shift = 0;  // the shift state when the event arrived
+        event ev;
+        uint32_t timestamp = 0;  // SDL's, in ms: when the event arrived
         uint64_t serial = 0;
     };
 
@@ -74,7 +84,6 @@ private:
     // Moves what SDL has queued (and the tick, when due) onto pending_.
     void collect();
     bool idle() const;
-    void dispatch(const pending& p);
 
     window_style style_;
     window_events events_;
