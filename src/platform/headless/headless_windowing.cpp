@@ -175,7 +175,7 @@ bool headless_windowing::pump_once() {
     // unloading its window). A box shown after that is still the player's
     // to close: a close_box at the front closes it.
     if (!window_exists_) {
-        if (open_boxes_.empty() || script_.empty() || script_.front().kind != item_kind::close_box) return false;
+        if (open_boxes_.empty() || script_.empty() || script_.front().what != step::close_box) return false;
         script_.pop_front();
         open_boxes_.back() = true;
         ++batches_ended_;
