@@ -221,4 +221,15 @@ void canvas::save_bmp(const std::filesystem::path& file) const {
         throw std::runtime_error(file.string() + ": cannot write: " + SDL_GetError());
 }
 
+std::vector<uint8_t> canvas::keyed_rgb(rgb8 key) const {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(static_cast<size_t>(width_) * height_ * 3);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const rgb8 c = alpha(x, y) < 0.5 ? key : to_rgb8(at(x, y));
+            rgb.insert(rgb.end(), {c.r, c.g, c.b});
+        }
+    return rgb;
+}
+
 }  // namespace assets

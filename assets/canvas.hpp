@@ -83,6 +83,10 @@ public:
     // Writes a 24-bit BMP, or for a canvas made transparent a 32-bit one
     // with its alpha; raises std::runtime_error naming the file.
     void save_bmp(const std::filesystem::path& file) const;
+    // The picture in 24-bit colour, rows top to bottom, each pixel's red,
+    // green and blue, with the key's colour where it is less than half
+    // covered.
+    std::vector<uint8_t> keyed_rgb(rgb8 key) const;
 
 private:
     template <typename Visit>

@@ -115,6 +115,9 @@ inline constexpr int small_size = 32;
 inline constexpr int large_size = 256;
 inline constexpr double centre_y = 0.47;
 inline constexpr double radius = 0.42;
+// The window's icon is the small one in 24-bit colour, compiled into the
+// program; this colour stands where it is see-through.
+inline constexpr rgb8 window_key = {255, 0, 255};
 
 }  // namespace icon
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <numeric>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "assets/data_files.hpp"
 #include "graphics/api/d3dx8_math.hpp"
+#include "platform/window_icon.hpp"
 
 namespace {
 
@@ -179,6 +181,32 @@ TEST(Icons, SeeThroughAroundAnOpaqueCubeWithSoftEdges) {
             EXPECT_TRUE(soft) << "no part-covered texel from the middle towards " << dx << ", " << dy;
         }
     }
+}
+
+// The window's icon, compiled into the program, is the small desktop icon:
+// its colour where the icon is at least half covered, the key where it is
+// not, and a cube's worth of each.
+TEST(Icons, TheWindowIconIsTheSmallDesktopIconKeyedWhereSeeThrough) {
+    const picture desktop = load_picture(data_files::data_dir() / "zarvo.bmp");
+    const platform::window_icon window = platform::make_window_icon();
+    ASSERT_EQ(desktop.width, platform::icon_size);
+    const rgb keyed_colour{window.key_red, window.key_green, window.key_blue};
+    int keyed = 0, shown = 0;
+    for (int y = 0; y < platform::icon_size; ++y)
+        for (int x = 0; x < platform::icon_size; ++x) {
+            const std::size_t i = 3 * (static_cast<std::size_t>(y) * platform::icon_size + x);
+            const rgb pixel{window.rgb[i], window.rgb[i + 1], window.rgb[i + 2]};
+            if (desktop.alpha(x, y) < 128) {
+                EXPECT_EQ(pixel, keyed_colour) << x << ", " << y;
+                ++keyed;
+            } else {
+                EXPECT_EQ(pixel, desktop.at(x, y)) << x << ", " << y;
+                EXPECT_NE(pixel, keyed_colour) << "an opaque pixel in the key's colour at " << x << ", " << y;
+                ++shown;
+            }
+        }
+    EXPECT_GT(shown, platform::icon_size * platform::icon_size / 3);
+    EXPECT_GT(keyed, platform::icon_size * 4);
 }
 
 }  // namespace
