@@ -2,7 +2,6 @@
 // loading, and the state the frame loop draws from.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,16 +17,6 @@ extern std::shared_ptr<d3d::IDirect3DDevice8> device;
 extern d3d::D3DPRESENT_PARAMETERS present_params;
 extern d3d::D3DMATRIX projection_matrix;
 extern d3d::D3DMATRIX view_matrix;
-
-// The camera: angles (owned by the main window's placement, changed by the
-// orbit) and the eye and target they give.
-extern int16_t camera_azimuth;    // degrees
-extern double camera_elevation;   // radians
-extern d3d::D3DVECTOR eye_position;
-extern d3d::D3DVECTOR look_target;
-
-// Non-zero while frames are to be drawn (true is -1).
-extern int16_t running;
 
 // Slot c holds cubie c's vertex buffer (c = 0..26); slot 27 stays empty.
 extern support::checked_array<std::shared_ptr<d3d::IDirect3DVertexBuffer8>, 28> cubie_buffers;

@@ -28,11 +28,6 @@ std::shared_ptr<d3d::IDirect3DDevice8> device;
 d3d::D3DPRESENT_PARAMETERS present_params;
 d3d::D3DMATRIX projection_matrix;
 d3d::D3DMATRIX view_matrix;
-int16_t camera_azimuth;
-double camera_elevation;
-d3d::D3DVECTOR eye_position;
-d3d::D3DVECTOR look_target;
-int16_t running;
 support::checked_array<std::shared_ptr<d3d::IDirect3DVertexBuffer8>, 28> cubie_buffers;
 std::shared_ptr<d3d::IDirect3DVertexBuffer8> overlay_buffer;
 std::shared_ptr<d3d::IDirect3DTexture8> frame_texture;
@@ -52,11 +47,6 @@ void reset_module_state() {
     present_params = {};
     projection_matrix = {};
     view_matrix = {};
-    camera_azimuth = 0;
-    camera_elevation = 0.0;
-    eye_position = {};
-    look_target = {};
-    running = 0;
     setup_failure.clear();
 }
 

@@ -9,6 +9,7 @@
 
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
+#include "input/camera.hpp"
 #include "input/mouse.hpp"
 #include "model/flash_rotate.hpp"
 #include "shell/zarvo.hpp"
@@ -85,6 +86,7 @@ void headless_game::reset_all_module_state() {
     geometry_data::reset_module_state();
     flash_rotate::reset_module_state();
     mouse::reset_module_state();
+    camera::reset_module_state();
     Zarvo::reset_module_state();
 }
 

@@ -19,6 +19,10 @@ extern float flash_step;
 // there to be turned.
 extern bool setup_answered;
 
+// Non-zero while the frame loop is to draw frames (true is -1): set when
+// set-up succeeds, cleared by Esc or the desktop closing the window.
+extern int16_t running;
+
 // The help box's title and text: four lines joined by CR LF.
 extern const char* const help_title;
 extern const char* const help_text;

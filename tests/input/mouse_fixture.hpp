@@ -20,7 +20,7 @@
 #include "input/mouse_blocks.hpp"
 #include "model/flash_rotate.hpp"
 #include "model/model_fixture.hpp"
-#include "shell/camera.hpp"
+#include "input/camera.hpp"
 
 namespace mouse_test {
 
@@ -158,10 +158,10 @@ inline game_state capture() {
                  flash_rotate::turn_steps,
                  flash_rotate::turn_direction,
                  flash_rotate::step_sign,
-                 initialize::camera_azimuth,
-                 initialize::camera_elevation,
-                 {initialize::eye_position.x, initialize::eye_position.y, initialize::eye_position.z,
-                  initialize::look_target.x, initialize::look_target.y, initialize::look_target.z},
+                 camera::camera_azimuth,
+                 camera::camera_elevation,
+                 {camera::eye_position.x, camera::eye_position.y, camera::eye_position.z,
+                  camera::look_target.x, camera::look_target.y, camera::look_target.z},
                  {},
                  mouse::last_mouse_x,
                  mouse::last_mouse_y};
@@ -202,9 +202,9 @@ protected:
         for (int n = 0; n < 27; ++n) geometry_data::refresh_cubie_buffer(n);
         flash_rotate::turn_steps = 0;
         select(0);
-        initialize::camera_elevation = 0.5;
-        initialize::camera_azimuth = 310;
-        Zarvo::place_camera();
+        camera::camera_elevation = 0.5;
+        camera::camera_azimuth = 310;
+        camera::place_camera();
     }
     void TearDown() override {
         mouse::reset_module_state();

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "graphics/geometry_data.hpp"
-#include "graphics/initialize.hpp"
+#include "input/camera.hpp"
 #include "model/flash_rotate.hpp"
 #include "model/model_fixture.hpp"
 #include "platform/headless/headless_windowing.hpp"
@@ -138,10 +138,10 @@ public:
         std::sort(map.begin(), map.end());
         for (int p = 0; p < 27; ++p) ASSERT_EQ(map[static_cast<std::size_t>(p)], p) << "position_map is no permutation";
         ASSERT_TRUE(selected_slice == 0 || selected_slice == 3 || selected_slice == 6) << selected_slice;
-        ASSERT_EQ(initialize::camera_azimuth % 5, 0);
-        ASSERT_GE(initialize::camera_azimuth, 0);
-        ASSERT_LE(initialize::camera_azimuth, 360);
-        ASSERT_LE(std::fabs(initialize::camera_elevation), 1.4);
+        ASSERT_EQ(camera::camera_azimuth % 5, 0);
+        ASSERT_GE(camera::camera_azimuth, 0);
+        ASSERT_LE(camera::camera_azimuth, 360);
+        ASSERT_LE(std::fabs(camera::camera_elevation), 1.4);
 
         std::vector<int> at_positions;
         for (int p : model_test::slice_positions()[static_cast<std::size_t>(selected_slice)])

@@ -11,7 +11,9 @@
 
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
+#include "input/camera.hpp"
 #include "model/flash_rotate.hpp"
+#include "shell/zarvo.hpp"
 
 namespace model_test {
 
@@ -79,12 +81,16 @@ protected:
         flash_rotate::reset_module_state();
         geometry_data::reset_module_state();
         initialize::reset_module_state();
+        camera::reset_module_state();
+        Zarvo::reset_module_state();
         set_identity_map();
     }
     void TearDown() override {
         flash_rotate::reset_module_state();
         geometry_data::reset_module_state();
         initialize::reset_module_state();
+        camera::reset_module_state();
+        Zarvo::reset_module_state();
     }
 
     static void select(int16_t slice) {

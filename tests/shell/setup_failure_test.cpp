@@ -14,6 +14,7 @@
 #include "graphics/initialize.hpp"
 #include "model/flash_rotate.hpp"
 #include "session.hpp"
+#include "shell/zarvo.hpp"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_P(SetUpFailure, DrawsNoFrameShutsDownSaysWhyAndEndsWithNonZeroStatus) {
     const int status = game.run();
 
     EXPECT_NE(status, 0);
-    EXPECT_EQ(initialize::running, 0);
+    EXPECT_EQ(Zarvo::running, 0);
     EXPECT_EQ(game.frames(), 0);
     EXPECT_EQ(game.device().count("Clear"), 0u);
     EXPECT_EQ(game.device().count("Present"), 0u);
