@@ -5,6 +5,12 @@
 // Positions: p = 9a + 3b + c, a the layer along x, b along z, c along y.
 // Slices 0..2 hold a = s and turn about x, 3..5 hold c = s - 3 and turn
 // about y, 6..8 hold b = s - 6 and turn about z.
+//
+// The cube model stands below the graphics side: loading the geometry
+// reaches it through this header alone (it resets position_map and calls
+// select_slice), and a rotation step reaches the cubies' vertices and
+// buffers only through the cubie store the model declares
+// (model/cubie_store.hpp) and the graphics side provides.
 #pragma once
 
 #include <cstdint>
