@@ -7,11 +7,7 @@
 #include <system_error>
 #include <utility>
 
-#include "graphics/geometry_data.hpp"
-#include "graphics/initialize.hpp"
-#include "input/camera.hpp"
-#include "input/mouse.hpp"
-#include "model/flash_rotate.hpp"
+#include "shell/game_state.hpp"
 #include "shell/zarvo.hpp"
 #include "support/error.hpp"
 
@@ -81,17 +77,8 @@ std::string scene_dir::read(const fs::path& relative) const {
     return text.str();
 }
 
-void headless_game::reset_all_module_state() {
-    initialize::reset_module_state();
-    geometry_data::reset_module_state();
-    flash_rotate::reset_module_state();
-    mouse::reset_module_state();
-    camera::reset_module_state();
-    Zarvo::reset_module_state();
-}
-
 headless_game::headless_game(fs::path app_dir) {
-    reset_all_module_state();
+    Zarvo::reset_game_state();
     recorder_ = d3d::headless::install();
     window_.set_app_path(std::move(app_dir));
     window_.set_empty_pump_limit(empty_pump_allowance);
@@ -99,7 +86,8 @@ headless_game::headless_game(fs::path app_dir) {
 }
 
 headless_game::~headless_game() {
-    reset_all_module_state();
+    // The graphics objects go before the back end they came from.
+    Zarvo::reset_game_state();
     d3d::install_backend(nullptr);
 }
 

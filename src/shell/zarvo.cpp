@@ -11,13 +11,11 @@
 #include "model/flash_rotate.hpp"
 #include "support/convert.hpp"
 #include "support/error.hpp"
+#include "support/lasting.hpp"
 
 namespace Zarvo {
 
-uint8_t flash_frame;
-float flash_step;
-bool setup_answered;
-int16_t running;
+support::lasting<module_state> state;
 
 const char* const help_title = "Zarvo";
 const char* const help_text =
@@ -182,11 +180,6 @@ platform::window_events events() {
 
 int run(platform::windowing& layer) { return layer.run(window_style(), events()); }
 
-void reset_module_state() {
-    flash_frame = 0;
-    flash_step = 0.0f;
-    setup_answered = false;
-    running = 0;
-}
+void reset_module_state() { state.value = {}; }
 
 }  // namespace Zarvo

@@ -173,9 +173,9 @@ inline game_state capture() {
     return s;
 }
 
-// The recording device, made as set-up makes it, for the slices to turn on.
-inline std::shared_ptr<d3d::headless::recorder> make_recording_device() {
-    auto recorder = d3d::headless::install();
+// The device and the objects above it, made as set-up makes them on the
+// back end installed.
+inline void make_windowed_device() {
     initialize::dx_root = d3d::create_dx_root();
     initialize::direct3d_object = initialize::dx_root->Direct3DCreate();
     // A windowed device: nothing to cover, no windowing layer needed.
@@ -187,6 +187,12 @@ inline std::shared_ptr<d3d::headless::recorder> make_recording_device() {
     p.Windowed = 1;
     initialize::device = initialize::direct3d_object->CreateDevice(
         d3d::D3DADAPTER_DEFAULT, d3d::D3DDEVTYPE_HAL, 1, d3d::D3DCREATE_SOFTWARE_VERTEXPROCESSING, p);
+}
+
+// The recording device, made as set-up makes it, for the slices to turn on.
+inline std::shared_ptr<d3d::headless::recorder> make_recording_device() {
+    auto recorder = d3d::headless::install();
+    make_windowed_device();
     return recorder;
 }
 
@@ -196,7 +202,6 @@ class mouse_fixture : public model_test::model_fixture {
 protected:
     void SetUp() override {
         model_test::model_fixture::SetUp();
-        mouse::reset_module_state();
         recorder_ = make_recording_device();
         build_test_cube();
         for (int n = 0; n < 27; ++n) geometry_data::refresh_cubie_buffer(n);
@@ -207,7 +212,6 @@ protected:
         camera::place_camera();
     }
     void TearDown() override {
-        mouse::reset_module_state();
         model_test::model_fixture::TearDown();
         d3d::install_backend(nullptr);
     }

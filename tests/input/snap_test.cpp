@@ -20,11 +20,6 @@ using flash_rotate::turn_steps;
 
 class snap_test : public mouse_fixture {
 protected:
-    void TearDown() override {
-        Zarvo::reset_module_state();
-        mouse_fixture::TearDown();
-    }
-
     // Runs body as the window's load event, so that the headless layer is
     // the host whose pump the snap calls; the mouse events of the script go
     // straight to the mouse module, ticks to the flash and then to on_tick.
