@@ -1,11 +1,16 @@
 #include "shell/headless_game.hpp"
 
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
-#include <random>
 #include <sstream>
+#include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "shell/game_state.hpp"
 #include "shell/zarvo.hpp"
@@ -16,14 +21,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A new folder of its own under the temporary directory, made by mkdtemp
+// (a fresh name, created atomically, readable by this user alone).
 fs::path make_temp_dir() {
-    std::random_device seed;
-    std::mt19937_64 pick(seed());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path p = fs::temp_directory_path() / ("zarvo-scene-" + std::to_string(pick()));
-        if (fs::create_directory(p)) return p;
+    const std::string pattern = (fs::temp_directory_path() / "zarvo-scene-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data())) {
+        const int cause = errno;
+        throw support::error(support::errc::bad_file,
+                             "cannot make a temporary scene directory " + pattern + ": " + std::strerror(cause));
     }
-    throw support::error(support::errc::bad_file, "cannot make a temporary scene directory");
+    return fs::path(name.data());
 }
 
 // A session whose script is spent ends with an unhandled error instead of
