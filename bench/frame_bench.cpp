@@ -29,7 +29,7 @@
 #include "graphics/initialize.hpp"
 #include "input/mouse.hpp"
 #include "model/flash_rotate.hpp"
-#include "shell/camera.hpp"
+#include "input/camera.hpp"
 #include "shell/zarvo.hpp"
 
 namespace {
@@ -63,7 +63,7 @@ public:
         close_round(times.game, times.game_rounds);
         floor_round();
         if (++done_ == rounds_) {
-            initialize::running = 0;
+            Zarvo::running = 0;
             return;
         }
         last_ = bench::now_ns();
@@ -139,9 +139,9 @@ const picture_state picture_states[] = {
     {"orbit-z-turn",
      [] {
          steps(0, 5, 1);  // completes the turn above
-         initialize::camera_azimuth = 45;
-         initialize::camera_elevation = -0.7;
-         Zarvo::place_camera();
+         camera::camera_azimuth = 45;
+         camera::camera_elevation = -0.7;
+         camera::place_camera();
          steps(6, 8, -1);
      },
      4},
@@ -170,7 +170,7 @@ public:
             save(s.name);
             set_ = false;
             if (++next_ == std::size(picture_states)) {
-                initialize::running = 0;
+                Zarvo::running = 0;
                 return;
             }
         }
@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
             picture_dir.empty() ? timing.frame(n) : shots.frame(n);
         } catch (const std::exception& e) {
             failure = e.what();
-            initialize::running = 0;
+            Zarvo::running = 0;
         }
     });
     const bench::cpu_ticks before = bench::read_cpu_ticks();

@@ -37,7 +37,6 @@
 #include "shell/harness_window.hpp"
 #include "graphics/api/gl/gl_device.hpp"
 #include "graphics/api/runtime.hpp"
-#include "graphics/initialize.hpp"
 #include "input/mouse.hpp"
 #include "model/flash_rotate.hpp"
 #include "shell/zarvo.hpp"
@@ -69,7 +68,7 @@ int child_game(int fd) {
                 flash_rotate::rotate_slice_step(one, one, one);
             }
         }
-        if ((covered_at != 0 && n >= covered_at + 40) || n > 5000) initialize::running = 0;
+        if ((covered_at != 0 && n >= covered_at + 40) || n > 5000) Zarvo::running = 0;
     });
     return Zarvo::run(window);
 }

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
         if (window.covers_screen() || frame > 5000) {
             renderer = d3d::gl::describe(*initialize::device);
             benchmark::RunSpecifiedBenchmarks(&report, ".*/opengl");
-            initialize::running = 0;
+            Zarvo::running = 0;
         }
     });
     if (Zarvo::run(window) != 0) return 1;

@@ -1,8 +1,11 @@
 // The buffer contract shared by loading and turning: every cubie buffer is
-// made new and filled in one upload from the cubie's records.
+// made new and filled in one upload from the cubie's records. Also the
+// cubie store the cube model turns its slices through.
 #include "graphics/api/d3dx8_math.hpp"
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
+#include "model/cubie_store.hpp"
+#include "support/error.hpp"
 
 namespace geometry_data {
 
@@ -15,3 +18,16 @@ void refresh_cubie_buffer(long long c) {
 }
 
 }  // namespace geometry_data
+
+namespace cubie_store {
+
+static_assert(vertices_per_cubie == geometry_data::vertices_per_cubie);
+
+vertex_place vertex(long long v, long long c) {
+    geometry_data::cube_vertex& stored = geometry_data::cube_vertices(v, c);
+    return {stored.x, stored.y, stored.z};
+}
+
+void refresh_buffer(long long c) { geometry_data::refresh_cubie_buffer(c); }
+
+}  // namespace cubie_store

@@ -8,6 +8,7 @@
 
 #include "graphics/number_reader.hpp"
 #include "support/checked_array.hpp"
+#include "support/lasting.hpp"
 
 namespace geometry_data {
 
@@ -36,12 +37,20 @@ inline constexpr int cubie_count = 27;
 inline constexpr uint32_t cubie_buffer_bytes = vertices_per_cubie * sizeof(cube_vertex);  // 1008
 inline constexpr uint32_t overlay_buffer_bytes = 192;
 
-// Vertex v of cubie c at (v, c), v running fastest: slots 0..36 of one cubie
-// are contiguous. Slot 36 of every cubie and all of cubie 27 stay zero.
-extern support::checked_array2<cube_vertex, 37, 28> cube_vertices;
+// The module's state, value-initialised: all zero, as at process start.
+struct module_state {
+    // Vertex v of cubie c at (v, c), v running fastest: slots 0..36 of one
+    // cubie are contiguous. Slot 36 of every cubie and all of cubie 27 stay
+    // zero.
+    support::checked_array2<cube_vertex, 37, 28> cube_vertices{};
+    // The overlay quad's strip; record 4 stays zero.
+    support::checked_array<screen_vertex, 5> overlay_vertices{};
+};
 
-// The overlay quad's strip; record 4 stays zero.
-extern support::checked_array<screen_vertex, 5> overlay_vertices;
+extern support::lasting<module_state> state;
+
+constinit inline support::checked_array2<cube_vertex, 37, 28>& cube_vertices = state.value.cube_vertices;
+constinit inline support::checked_array<screen_vertex, 5>& overlay_vertices = state.value.overlay_vertices;
 
 cube_vertex make_cube_vertex(float x, float y, float z, uint32_t diffuse, uint32_t specular, float tu, float tv);
 screen_vertex make_screen_vertex(float sx, float sy, float sz, float rhw, uint32_t diffuse, uint32_t specular,

@@ -3,11 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "graphics/initialize.hpp"
+#include "input/camera.hpp"
 #include "input/mouse.hpp"
 #include "input/mouse_blocks.hpp"
 #include "model/flash_rotate.hpp"
-#include "shell/camera.hpp"
 #include "support/convert.hpp"
 
 namespace mouse::blocks {
@@ -23,8 +22,8 @@ constexpr float slice_choice_threshold = 25.0f;  // twips
 
 void orbit_camera(float x, float y, float dx, float dy) {
     using flash_rotate::step_sign;
-    using initialize::camera_azimuth;
-    using initialize::camera_elevation;
+    using camera::camera_azimuth;
+    using camera::camera_elevation;
 
     if (std::fabs(dx) > std::fabs(dy)) {
         step_sign = x < last_mouse_x ? -1 : 1;
@@ -38,7 +37,7 @@ void orbit_camera(float x, float y, float dx, float dy) {
         if (camera_elevation > elevation_limit) camera_elevation = elevation_limit;
         if (camera_elevation < -elevation_limit) camera_elevation = -elevation_limit;
     }
-    Zarvo::place_camera();
+    camera::place_camera();
     flash_rotate::select_slice();
 }
 

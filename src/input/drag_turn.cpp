@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "graphics/initialize.hpp"
+#include "input/camera.hpp"
 #include "input/mouse.hpp"
 #include "input/mouse_blocks.hpp"
 #include "model/flash_rotate.hpp"
@@ -33,7 +33,7 @@ namespace blocks {
 
 void drag_step(float x, float y, float dx, float dy) {
     using flash_rotate::selected_slice;
-    const int16_t azimuth = initialize::camera_azimuth;
+    const int16_t azimuth = camera::camera_azimuth;
     const int16_t one = 1;
 
     if (std::fabs(dx) > std::fabs(dy)) {

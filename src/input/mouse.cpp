@@ -3,29 +3,19 @@
 #include "input/mouse.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <deque>
 
 #include "input/mouse_blocks.hpp"
+#include "support/lasting.hpp"
 
 namespace mouse {
 
-float last_mouse_x;
-float last_mouse_y;
+support::lasting<module_state> state;
 
 namespace {
 
-enum class mouse_event_kind { down, move, up };
-
-struct mouse_event {
-    mouse_event_kind kind;
-    int16_t button;
-    float x;
-    float y;
-};
-
-// Events that came in while a release was turning slices 6..8 (it pumps
-// window events between its steps), oldest first.
-std::deque<mouse_event> held_events;
+std::deque<mouse_event>& held_events = state.value.held_events;
 
 void run(const mouse_event& e) {
     switch (e.kind) {
@@ -91,11 +81,6 @@ void track_mouse(const int16_t& button, const float& x, const float& y) {
     last_mouse_y = y;
 }
 
-void reset_module_state() {
-    last_mouse_x = 0.0f;
-    last_mouse_y = 0.0f;
-    held_events.clear();
-    blocks::snap_in_progress = false;
-}
+void reset_module_state() { state.value = {}; }
 
 }  // namespace mouse

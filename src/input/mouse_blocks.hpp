@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "input/mouse.hpp"
+
 namespace mouse::blocks {
 
 // Each block gets the event's position and its motion from the last one,
@@ -23,6 +25,6 @@ void drag_step(float x, float y, float dx, float dy);
 
 // True while finish_turn is turning the slice to rest; mouse events that
 // arrive then are held back until it is done.
-extern bool snap_in_progress;
+constinit inline bool& snap_in_progress = state.value.snap_in_progress;
 
 }  // namespace mouse::blocks

@@ -10,10 +10,6 @@
 #include "platform/windowing.hpp"
 
 namespace mouse {
-namespace blocks {
-bool snap_in_progress;
-}
-
 namespace {
 
 // One step of the selected slice by factor s on its own axis. Slices 6..8

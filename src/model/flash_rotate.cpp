@@ -6,18 +6,11 @@
 
 #include "model/slice_family.hpp"
 #include "support/error.hpp"
+#include "support/lasting.hpp"
 
 namespace flash_rotate {
 
-support::checked_array<uint8_t, 27> position_map;
-int16_t selected_slice;
-support::checked_array<uint8_t, 10> slice_cubies;
-float step_angle_x;
-float step_angle_y;
-float step_angle_z;
-int16_t turn_steps;
-int16_t turn_direction;
-int16_t step_sign;
+support::lasting<module_state> state;
 
 namespace detail {
 
@@ -75,16 +68,6 @@ void select_slice() {
     for (int i = 0; i < 9; ++i) slice_cubies[i] = position_map[position_of_entry(family, s, i)];
 }
 
-void reset_module_state() {
-    position_map.fill(0);
-    selected_slice = 0;
-    slice_cubies.fill(0);
-    step_angle_x = 0.0f;
-    step_angle_y = 0.0f;
-    step_angle_z = 0.0f;
-    turn_steps = 0;
-    turn_direction = 0;
-    step_sign = 0;
-}
+void reset_module_state() { state.value = {}; }
 
 }  // namespace flash_rotate

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "graphics/geometry_data.hpp"
+#include "model/cubie_store.hpp"
 #include "model/flash_rotate.hpp"
 #include "support/convert.hpp"
 
@@ -34,9 +34,9 @@ void rotate_slice_step(const int16_t& p, const int16_t& q, const int16_t& r) {
 
     // About x by A, then about y by B, then about z by C; in double, each
     // result stored to the nearest float.
-    for (int v = 0; v < geometry_data::vertices_per_cubie; ++v) {
+    for (int v = 0; v < cubie_store::vertices_per_cubie; ++v) {
         for (int i = 0; i < 9; ++i) {
-            geometry_data::cube_vertex& vertex = geometry_data::cube_vertices(v, slice_cubies[i]);
+            const cubie_store::vertex_place vertex = cubie_store::vertex(v, slice_cubies[i]);
             const double x = vertex.x;
             const double y = vertex.y;
             const double z = vertex.z;
@@ -53,7 +53,7 @@ void rotate_slice_step(const int16_t& p, const int16_t& q, const int16_t& r) {
     }
 
     // Only once every vertex is turned: nine new buffers, the old ones released.
-    for (int i = 0; i < 9; ++i) geometry_data::refresh_cubie_buffer(slice_cubies[i]);
+    for (int i = 0; i < 9; ++i) cubie_store::refresh_buffer(slice_cubies[i]);
 }
 
 }  // namespace flash_rotate

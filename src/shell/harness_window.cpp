@@ -1,7 +1,6 @@
 #include "shell/harness_window.hpp"
 
 #include "graphics/api/gl/gl_backend.hpp"
-#include "graphics/initialize.hpp"
 #include "shell/zarvo.hpp"
 
 namespace shell {
@@ -19,7 +18,7 @@ void harness_window::message_box(const std::string& text, const std::string& tit
 void harness_window::pump_events() {
     // The frame loop's pumps: set-up has answered and the loop runs. A pump
     // made from inside the hook is not a frame of the game's.
-    if (frame_hook_ && !in_hook_ && Zarvo::setup_answered && initialize::running != 0) {
+    if (frame_hook_ && !in_hook_ && Zarvo::setup_answered && Zarvo::running != 0) {
         in_hook_ = true;
         try {
             frame_hook_(++frames_);

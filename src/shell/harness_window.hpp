@@ -6,7 +6,7 @@
 //     shell::harness_window window;
 //     d3d::install_backend(shell::gl_backend_on(window));
 //     window.on_frame([&](int64_t frame) {        // after the frame's Present
-//         if (frame == 100) initialize::running = 0;
+//         if (frame == 100) Zarvo::running = 0;
 //     });
 //     int status = Zarvo::run(window);
 #pragma once

@@ -1,16 +1,18 @@
 #include "shell/headless_game.hpp"
 
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
-#include <random>
 #include <sstream>
+#include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
-#include "graphics/geometry_data.hpp"
-#include "graphics/initialize.hpp"
-#include "input/mouse.hpp"
-#include "model/flash_rotate.hpp"
+#include "shell/game_state.hpp"
 #include "shell/zarvo.hpp"
 #include "support/error.hpp"
 
@@ -19,14 +21,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A new folder of its own under the temporary directory, made by mkdtemp
+// (a fresh name, created atomically, readable by this user alone).
 fs::path make_temp_dir() {
-    std::random_device seed;
-    std::mt19937_64 pick(seed());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path p = fs::temp_directory_path() / ("zarvo-scene-" + std::to_string(pick()));
-        if (fs::create_directory(p)) return p;
+    const std::string pattern = (fs::temp_directory_path() / "zarvo-scene-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data())) {
+        const int cause = errno;
+        throw support::error(support::errc::bad_file,
+                             "cannot make a temporary scene directory " + pattern + ": " + std::strerror(cause));
     }
-    throw support::error(support::errc::bad_file, "cannot make a temporary scene directory");
+    return fs::path(name.data());
 }
 
 // A session whose script is spent ends with an unhandled error instead of
@@ -80,16 +86,8 @@ std::string scene_dir::read(const fs::path& relative) const {
     return text.str();
 }
 
-void headless_game::reset_all_module_state() {
-    initialize::reset_module_state();
-    geometry_data::reset_module_state();
-    flash_rotate::reset_module_state();
-    mouse::reset_module_state();
-    Zarvo::reset_module_state();
-}
-
 headless_game::headless_game(fs::path app_dir) {
-    reset_all_module_state();
+    Zarvo::reset_game_state();
     recorder_ = d3d::headless::install([this](int width, int height) { window_.cover_with_back_buffer(width, height); });
     window_.set_app_path(std::move(app_dir));
     window_.set_empty_pump_limit(empty_pump_allowance);
@@ -97,7 +95,8 @@ headless_game::headless_game(fs::path app_dir) {
 }
 
 headless_game::~headless_game() {
-    reset_all_module_state();
+    // The graphics objects go before the back end they came from.
+    Zarvo::reset_game_state();
     d3d::install_backend(nullptr);
 }
 

@@ -59,8 +59,8 @@ class headless_game {
 public:
     // Zeroes every module's state and installs a fresh recording device.
     explicit headless_game(std::filesystem::path app_dir);
-    // Zeroes the state again (releasing the graphics objects) and removes
-    // the device.
+    // Zeroes the state again (releasing the graphics objects) and only then
+    // removes the back end.
     ~headless_game();
     headless_game(const headless_game&) = delete;
     headless_game& operator=(const headless_game&) = delete;
@@ -89,9 +89,6 @@ public:
     // Frames drawn so far (Present calls that succeeded).
     int64_t frames() const { return frames_; }
     const std::string& error_output() const { return error_output_; }
-
-    // Zeroes the state of every module of the game and of its window.
-    static void reset_all_module_state();
 
 private:
     void pump_started(int64_t index);

@@ -7,17 +7,16 @@
 #include "graphics/api/d3dx8_math.hpp"
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
+#include "input/camera.hpp"
 #include "input/mouse.hpp"
 #include "model/flash_rotate.hpp"
-#include "shell/camera.hpp"
 #include "support/convert.hpp"
 #include "support/error.hpp"
+#include "support/lasting.hpp"
 
 namespace Zarvo {
 
-uint8_t flash_frame;
-float flash_step;
-bool setup_answered;
+support::lasting<module_state> state;
 
 const char* const help_title = "Zarvo";
 const char* const help_text =
@@ -36,6 +35,8 @@ constexpr int status_setup_failed = 1;
 
 void draw_frame() {
     using namespace initialize;
+    using camera::eye_position;
+    using camera::look_target;
     auto& d = *device;
     const d3d::D3DVECTOR up = make_vector(0, 0, 1);
     d3d::D3DXMatrixLookAtLH(&view_matrix, &eye_position, &look_target, &up);
@@ -106,16 +107,16 @@ void load() {
     flash_rotate::turn_steps = 0;
     flash_step = 1.0f;
     flash_rotate::selected_slice = 0;
-    initialize::camera_elevation = 0.5;
-    initialize::camera_azimuth = 310;
-    place_camera();
+    camera::camera_elevation = 0.5;
+    camera::camera_azimuth = 310;
+    camera::place_camera();
 
     host().show_window();
     // An Esc handled while the geometry loads is lost here.
-    initialize::running = initialize::init_direct3d() ? -1 : 0;
+    running = initialize::init_direct3d() ? -1 : 0;
     setup_answered = true;
     flash_rotate::select_slice();
-    if (initialize::running == 0) {
+    if (running == 0) {
         // Set-up failed: say why on standard error, then the usual shutdown,
         // which shows the same line in a box, for a player who started the
         // game from the desktop and sees no standard error.
@@ -132,7 +133,7 @@ void load() {
     initialize::device->SetTransform(d3d::D3DTS_WORLD, world);
     initialize::device->SetVertexShader(geometry_data::cube_vertex_format);
 
-    while (initialize::running != 0) {
+    while (running != 0) {
         draw_frame();
         host().pump_events();
     }
@@ -140,11 +141,11 @@ void load() {
 }
 
 void key_down(int16_t key_code, int16_t /*shift*/) {
-    if (key_code == platform::key_escape) initialize::running = 0;
+    if (key_code == platform::key_escape) running = 0;
 }
 
 // The desktop closing the window ends the game as Esc does.
-void close_request() { initialize::running = 0; }
+void close_request() { running = 0; }
 
 void mouse_down(int16_t button, int16_t shift, float x, float y) {
     if (setup_answered) mouse::mouse_down_event(button, shift, x, y);
@@ -186,10 +187,6 @@ platform::window_events events() {
 
 int run(platform::windowing& layer) { return layer.run(window_style(), events()); }
 
-void reset_module_state() {
-    flash_frame = 0;
-    flash_step = 0.0f;
-    setup_answered = false;
-}
+void reset_module_state() { state.value = {}; }
 
 }  // namespace Zarvo

@@ -6,18 +6,36 @@
 #include <cstdint>
 
 #include "platform/windowing.hpp"
+#include "support/lasting.hpp"
 
 namespace Zarvo {
 
-// The slot of cubie_textures the selected slice is drawn with (0..4), and
-// what each Timer1 tick adds to it (+1 or -1 once the game has started).
-extern uint8_t flash_frame;
-extern float flash_step;
+// The window's state, value-initialised: all zero, as when the window
+// object is created.
+struct module_state {
+    // The slot of cubie_textures the selected slice is drawn with (0..4),
+    // and what each Timer1 tick adds to it (+1 or -1 once the game has
+    // started).
+    uint8_t flash_frame{};
+    float flash_step{};
+    // Set once init_direct3d has answered: from then on mouse events reach
+    // the mouse module. Before that the cubie buffers and the position map
+    // are not there to be turned.
+    bool setup_answered{};
+    // Non-zero while the frame loop is to draw frames (true is -1): set
+    // when set-up succeeds, cleared by Esc or the desktop closing the
+    // window.
+    int16_t running{};
 
-// Set once init_direct3d has answered: from then on mouse events reach the
-// mouse module. Before that the cubie buffers and the position map are not
-// there to be turned.
-extern bool setup_answered;
+    bool operator==(const module_state&) const = default;
+};
+
+extern support::lasting<module_state> state;
+
+constinit inline uint8_t& flash_frame = state.value.flash_frame;
+constinit inline float& flash_step = state.value.flash_step;
+constinit inline bool& setup_answered = state.value.setup_answered;
+constinit inline int16_t& running = state.value.running;
 
 // The help box's title and text: four lines joined by CR LF.
 extern const char* const help_title;

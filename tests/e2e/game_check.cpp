@@ -29,9 +29,8 @@
 
 #include "graphics/api/d3dx8_math.hpp"
 #include "graphics/geometry_data.hpp"
-#include "graphics/initialize.hpp"
+#include "input/camera.hpp"
 #include "model/flash_rotate.hpp"
-#include "shell/camera.hpp"
 #include "shell/headless_game.hpp"
 
 namespace {
@@ -108,23 +107,23 @@ struct screen_point {
 };
 
 d3d::D3DMATRIX camera_matrix(int azimuth_steps, int elevation_steps) {
-    initialize::camera_azimuth = 310;
-    initialize::camera_elevation = 0.5;
+    camera::camera_azimuth = 310;
+    camera::camera_elevation = 0.5;
     // The orbit's own steps and wrapping.
     for (int i = 0; i < std::abs(azimuth_steps); ++i) {
-        initialize::camera_azimuth = static_cast<int16_t>(initialize::camera_azimuth + (azimuth_steps > 0 ? 5 : -5));
-        if (initialize::camera_azimuth > 360) initialize::camera_azimuth = static_cast<int16_t>(initialize::camera_azimuth - 360);
-        if (initialize::camera_azimuth < 0) initialize::camera_azimuth = static_cast<int16_t>(initialize::camera_azimuth + 360);
+        camera::camera_azimuth = static_cast<int16_t>(camera::camera_azimuth + (azimuth_steps > 0 ? 5 : -5));
+        if (camera::camera_azimuth > 360) camera::camera_azimuth = static_cast<int16_t>(camera::camera_azimuth - 360);
+        if (camera::camera_azimuth < 0) camera::camera_azimuth = static_cast<int16_t>(camera::camera_azimuth + 360);
     }
     for (int i = 0; i < std::abs(elevation_steps); ++i) {
-        initialize::camera_elevation += 0.1 * (elevation_steps > 0 ? 1 : -1);
-        if (initialize::camera_elevation > 1.4) initialize::camera_elevation = 1.4;
-        if (initialize::camera_elevation < -1.4) initialize::camera_elevation = -1.4;
+        camera::camera_elevation += 0.1 * (elevation_steps > 0 ? 1 : -1);
+        if (camera::camera_elevation > 1.4) camera::camera_elevation = 1.4;
+        if (camera::camera_elevation < -1.4) camera::camera_elevation = -1.4;
     }
-    Zarvo::place_camera();
+    camera::place_camera();
     d3d::D3DMATRIX view, projection;
     const d3d::D3DVECTOR up{0, 0, 1};
-    d3d::D3DXMatrixLookAtLH(&view, &initialize::eye_position, &initialize::look_target, &up);
+    d3d::D3DXMatrixLookAtLH(&view, &camera::eye_position, &camera::look_target, &up);
     d3d::D3DXMatrixPerspectiveFovLH(&projection, 3.1415927f / 4.0f, 1.0f, 0.1f, 500.0f);
     return d3d::multiply(view, projection);
 }
@@ -195,7 +194,7 @@ int check_scene(const std::string& data_dir, const std::string& shot_path, int a
     const image shot = read_ppm(shot_path);
     const image frame = read_bmp(data_dir + "/textures/frame.bmp");
     const d3d::D3DMATRIX m = camera_matrix(az_steps, el_steps);
-    const auto& eye = initialize::eye_position;
+    const auto& eye = camera::eye_position;
     int failures = 0;
     auto fail = [&](const std::string& what) {
         if (++failures <= 20) std::cerr << "game_check: " << what << std::endl;
@@ -290,7 +289,7 @@ int check_scene(const std::string& data_dir, const std::string& shot_path, int a
             }
         }
     }
-    std::cout << "scene: azimuth " << initialize::camera_azimuth << ", elevation " << initialize::camera_elevation
+    std::cout << "scene: azimuth " << camera::camera_azimuth << ", elevation " << camera::camera_elevation
               << ": " << face_points << " face centres showing " << seen_sides.size() << " side colours, "
               << frame_points << " frame points, " << background_points << " background points, " << failures
               << " wrong" << std::endl;

@@ -30,8 +30,7 @@
 
 #include "assets/parameters.hpp"
 #include "graphics/api/d3dx8_math.hpp"
-#include "graphics/initialize.hpp"
-#include "shell/camera.hpp"
+#include "input/camera.hpp"
 
 namespace {
 
@@ -130,29 +129,29 @@ struct sticker {
     std::array<SDL_Point, 5> points;  // centre first, then four towards the corners
 };
 
-struct camera {
+struct camera_view {
     d3d::D3DMATRIX view_projection;
     d3d::D3DVECTOR eye;
 };
 
-camera camera_at(int azimuth, double elevation) {
-    initialize::camera_azimuth = static_cast<int16_t>(azimuth);
-    initialize::camera_elevation = elevation;
-    Zarvo::place_camera();
+camera_view camera_at(int azimuth, double elevation) {
+    camera::camera_azimuth = static_cast<int16_t>(azimuth);
+    camera::camera_elevation = elevation;
+    camera::place_camera();
     const d3d::D3DVECTOR up{0, 0, 1};
     d3d::D3DMATRIX view, projection;
-    d3d::D3DXMatrixLookAtLH(&view, &initialize::eye_position, &initialize::look_target, &up);
+    d3d::D3DXMatrixLookAtLH(&view, &camera::eye_position, &camera::look_target, &up);
     d3d::D3DXMatrixPerspectiveFovLH(&projection, 3.1415927f / 4.0f, 1.0f, 0.1f, 500.0f);
-    return {d3d::multiply(view, projection), initialize::eye_position};
+    return {d3d::multiply(view, projection), camera::eye_position};
 }
 
-SDL_Point on_screen(const camera& cam, double x, double y, double z) {
+SDL_Point on_screen(const camera_view& cam, double x, double y, double z) {
     const d3d::D3DXVECTOR4 c = d3d::transform_point(
         {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}, cam.view_projection);
     return {static_cast<int>(std::lround((c.x / c.w + 1) * 512)), static_cast<int>(std::lround((1 - c.y / c.w) * 384))};
 }
 
-std::vector<sticker> visible_stickers(const camera& cam) {
+std::vector<sticker> visible_stickers(const camera_view& cam) {
     const double spacing = assets::cube::centre_spacing, half = assets::cube::cubie_side / 2;
     const double inward = 0.45;  // towards a corner, well inside the sticker
     std::vector<sticker> out;

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "input/camera.hpp"
 #include "mouse_fixture.hpp"
 
 namespace mouse_test {
 namespace {
 
-using initialize::camera_azimuth;
-using initialize::camera_elevation;
+using camera::camera_azimuth;
+using camera::camera_elevation;
 
 class orbit_test : public mouse_fixture {
 protected:
@@ -21,12 +22,12 @@ protected:
     static void expect_camera_at_angles() {
         const double a = camera_azimuth * 3.14159265358979323846 / 180;
         const double e = camera_elevation;
-        EXPECT_NEAR(initialize::eye_position.x, 25 * std::cos(e) * std::cos(a), 1e-4);
-        EXPECT_NEAR(initialize::eye_position.y, 25 * std::cos(e) * std::sin(a), 1e-4);
-        EXPECT_NEAR(initialize::eye_position.z, 25 * std::sin(e), 1e-4);
-        EXPECT_NEAR(initialize::look_target.x, 2 * std::sin(a), 1e-5);
-        EXPECT_NEAR(initialize::look_target.y, -2 * std::cos(a), 1e-5);
-        EXPECT_EQ(initialize::look_target.z, 0.0f);
+        EXPECT_NEAR(camera::eye_position.x, 25 * std::cos(e) * std::cos(a), 1e-4);
+        EXPECT_NEAR(camera::eye_position.y, 25 * std::cos(e) * std::sin(a), 1e-4);
+        EXPECT_NEAR(camera::eye_position.z, 25 * std::sin(e), 1e-4);
+        EXPECT_NEAR(camera::look_target.x, 2 * std::sin(a), 1e-5);
+        EXPECT_NEAR(camera::look_target.y, -2 * std::cos(a), 1e-5);
+        EXPECT_EQ(camera::look_target.z, 0.0f);
     }
 };
 

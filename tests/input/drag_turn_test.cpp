@@ -1,4 +1,5 @@
 // Left-button drag stepping and the turn accumulator.
+#include "input/camera.hpp"
 #include "mouse_fixture.hpp"
 
 #include <cstdint>
@@ -84,7 +85,7 @@ TEST_F(drag_test, one_event_steps_the_slice_by_the_sign_its_family_and_the_azimu
         SCOPED_TRACE(c.name);
         SetUp();
         select(c.slice);
-        initialize::camera_azimuth = c.azimuth;
+        camera::camera_azimuth = c.azimuth;
         press_at(500, 500);
         step_sign = 7;
         const game_state before = capture();

@@ -20,7 +20,7 @@
 #include "input/mouse_blocks.hpp"
 #include "model/flash_rotate.hpp"
 #include "model/model_fixture.hpp"
-#include "shell/camera.hpp"
+#include "input/camera.hpp"
 
 namespace mouse_test {
 
@@ -158,10 +158,10 @@ inline game_state capture() {
                  flash_rotate::turn_steps,
                  flash_rotate::turn_direction,
                  flash_rotate::step_sign,
-                 initialize::camera_azimuth,
-                 initialize::camera_elevation,
-                 {initialize::eye_position.x, initialize::eye_position.y, initialize::eye_position.z,
-                  initialize::look_target.x, initialize::look_target.y, initialize::look_target.z},
+                 camera::camera_azimuth,
+                 camera::camera_elevation,
+                 {camera::eye_position.x, camera::eye_position.y, camera::eye_position.z,
+                  camera::look_target.x, camera::look_target.y, camera::look_target.z},
                  {},
                  mouse::last_mouse_x,
                  mouse::last_mouse_y};
@@ -173,9 +173,9 @@ inline game_state capture() {
     return s;
 }
 
-// The recording device, made as set-up makes it, for the slices to turn on.
-inline std::shared_ptr<d3d::headless::recorder> make_recording_device() {
-    auto recorder = d3d::headless::install();
+// The device and the objects above it, made as set-up makes them on the
+// back end installed.
+inline void make_windowed_device() {
     initialize::dx_root = d3d::create_dx_root();
     initialize::direct3d_object = initialize::dx_root->Direct3DCreate();
     // A windowed device: nothing to cover, no windowing layer needed.
@@ -187,6 +187,12 @@ inline std::shared_ptr<d3d::headless::recorder> make_recording_device() {
     p.Windowed = 1;
     initialize::device = initialize::direct3d_object->CreateDevice(
         d3d::D3DADAPTER_DEFAULT, d3d::D3DDEVTYPE_HAL, 1, d3d::D3DCREATE_SOFTWARE_VERTEXPROCESSING, p);
+}
+
+// The recording device, made as set-up makes it, for the slices to turn on.
+inline std::shared_ptr<d3d::headless::recorder> make_recording_device() {
+    auto recorder = d3d::headless::install();
+    make_windowed_device();
     return recorder;
 }
 
@@ -196,18 +202,16 @@ class mouse_fixture : public model_test::model_fixture {
 protected:
     void SetUp() override {
         model_test::model_fixture::SetUp();
-        mouse::reset_module_state();
         recorder_ = make_recording_device();
         build_test_cube();
         for (int n = 0; n < 27; ++n) geometry_data::refresh_cubie_buffer(n);
         flash_rotate::turn_steps = 0;
         select(0);
-        initialize::camera_elevation = 0.5;
-        initialize::camera_azimuth = 310;
-        Zarvo::place_camera();
+        camera::camera_elevation = 0.5;
+        camera::camera_azimuth = 310;
+        camera::place_camera();
     }
     void TearDown() override {
-        mouse::reset_module_state();
         model_test::model_fixture::TearDown();
         d3d::install_backend(nullptr);
     }

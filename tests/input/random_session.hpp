@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "graphics/geometry_data.hpp"
-#include "graphics/initialize.hpp"
+#include "input/camera.hpp"
 #include "model/flash_rotate.hpp"
 #include "model/model_fixture.hpp"
 #include "platform/headless/headless_windowing.hpp"
+#include "platform/windowing.hpp"
 
 namespace input_test {
 
@@ -104,6 +105,54 @@ private:
     bool last_selects_ = false;
 };
 
+// What a random session posts besides the hand's mouse events, in percent
+// of its events: Timer1 ticks and keys other than Esc.
+struct session_mix {
+    int tick_percent = 0;
+    int key_percent = 0;
+};
+
+// The one generator of random sessions: each frame mostly one event, now
+// and then a burst of six, so that events queue behind a release that snaps
+// slices 6..8; each event a tick, a key or the hand's next mouse event, by
+// the mix. The hand and the batches draw from seeds of their own, so the
+// same seeds give the same session.
+class random_session {
+public:
+    random_session(uint32_t hand_seed, uint32_t batch_seed, session_mix mix = {})
+        : hand(hand_seed), pick_(batch_seed), mix_(mix) {}
+
+    // Posts one frame's events to the window.
+    void post_frame(hw& window) {
+        const int burst = roll(0, 4) == 0 ? 6 : 1;
+        for (int i = 0; i < burst; ++i, ++posted) window.post(next());
+    }
+
+    random_hand hand;
+    long long posted = 0, ticks = 0, keys = 0;
+
+private:
+    int roll(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(pick_); }
+
+    hw::item next() {
+        if (mix_.tick_percent == 0 && mix_.key_percent == 0) return hand.next();
+        const int kind = roll(0, 99);
+        if (kind < mix_.tick_percent) {
+            ++ticks;
+            return hw::advance(150);  // one Timer1 tick
+        }
+        if (kind < mix_.tick_percent + mix_.key_percent) {
+            ++keys;
+            const int code = roll(1, 254);
+            return hw::key_down(static_cast<int16_t>(code == platform::key_escape ? 255 : code));
+        }
+        return hand.next();
+    }
+
+    std::mt19937 pick_;
+    session_mix mix_;
+};
+
 // The cubie's centre: the middle of the box round its vertices, which at
 // rest is the cubie's own box.
 inline std::array<double, 3> centre_of(int cubie) {
@@ -138,10 +187,10 @@ public:
         std::sort(map.begin(), map.end());
         for (int p = 0; p < 27; ++p) ASSERT_EQ(map[static_cast<std::size_t>(p)], p) << "position_map is no permutation";
         ASSERT_TRUE(selected_slice == 0 || selected_slice == 3 || selected_slice == 6) << selected_slice;
-        ASSERT_EQ(initialize::camera_azimuth % 5, 0);
-        ASSERT_GE(initialize::camera_azimuth, 0);
-        ASSERT_LE(initialize::camera_azimuth, 360);
-        ASSERT_LE(std::fabs(initialize::camera_elevation), 1.4);
+        ASSERT_EQ(camera::camera_azimuth % 5, 0);
+        ASSERT_GE(camera::camera_azimuth, 0);
+        ASSERT_LE(camera::camera_azimuth, 360);
+        ASSERT_LE(std::fabs(camera::camera_elevation), 1.4);
 
         std::vector<int> at_positions;
         for (int p : model_test::slice_positions()[static_cast<std::size_t>(selected_slice)])

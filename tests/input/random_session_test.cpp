@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
-#include <random>
 #include <string>
 
 #include "input/mouse_blocks.hpp"
@@ -20,22 +19,20 @@ TEST(random_session, a_hundred_thousand_random_mouse_events_keep_the_puzzle_whol
     constexpr long long events_wanted = 100'000;
     shell::headless_game game(ZARVO_DATA_DIR);
     game.device().set_logging(false);
-    input_test::random_hand hand(20261218);
+    input_test::random_session session(20261218, 7);
+    const input_test::random_hand& hand = session.hand;
+    const long long& posted = session.posted;
 
     input_test::session_rules rules(hand, 1e-3);
-    long long posted = 0, pumps_held = 0;
+    long long pumps_held = 0;
 
-    std::mt19937 batch_pick(7);
     game.on_frame([&](int64_t frame) {
         if (frame > 1) rules.check();
         if (::testing::Test::HasFatalFailure() || posted >= events_wanted) {
             game.press_escape();
             return;
         }
-        // Mostly one event a frame; now and then a burst, so that events
-        // queue behind a release that snaps slices 6..8.
-        const int burst = std::uniform_int_distribution<int>(0, 4)(batch_pick) == 0 ? 6 : 1;
-        for (int i = 0; i < burst; ++i, ++posted) game.window().post(hand.next());
+        session.post_frame(game.window());
     });
     game.on_pump([&](int64_t) {
         if (mouse::blocks::snap_in_progress && game.window().pending_items() > 0) ++pumps_held;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "input/camera.hpp"
 #include "mouse_fixture.hpp"
 #include "platform/headless/headless_windowing.hpp"
 #include "shell/zarvo.hpp"
@@ -19,11 +20,6 @@ using flash_rotate::turn_steps;
 
 class snap_test : public mouse_fixture {
 protected:
-    void TearDown() override {
-        Zarvo::reset_module_state();
-        mouse_fixture::TearDown();
-    }
-
     // Runs body as the window's load event, so that the headless layer is
     // the host whose pump the snap calls; the mouse events of the script go
     // straight to the mouse module, ticks to the flash and then to on_tick.
@@ -116,7 +112,7 @@ TEST_F(snap_test, mouse_events_queued_behind_a_snap_wait_until_it_is_committed) 
             window_.pump_events();
         },
         [&] {
-            seen.push_back({flash_rotate::selected_slice, turn_steps, turn_direction, initialize::camera_azimuth,
+            seen.push_back({flash_rotate::selected_slice, turn_steps, turn_direction, camera::camera_azimuth,
                             cubie_list(), position_map_values(), flash_rotate::step_angle_z, mouse::last_mouse_x,
                             mouse::last_mouse_y, buffers_made(), Zarvo::flash_frame});
         });

@@ -97,6 +97,6 @@ inline bool same_look(const geometry_data::cube_vertex& a, const geometry_data::
            std::memcmp(&a.tv, &b.tv, sizeof a.tv) == 0;
 }
 
-using vertex_store = decltype(geometry_data::cube_vertices);
+using vertex_store = decltype(geometry_data::module_state::cube_vertices);
 
 }  // namespace model_test

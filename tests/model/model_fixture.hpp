@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "graphics/geometry_data.hpp"
-#include "graphics/initialize.hpp"
 #include "model/flash_rotate.hpp"
+#include "shell/game_state.hpp"
 
 namespace model_test {
 
@@ -72,20 +72,15 @@ inline const std::vector<std::vector<int>>& slice_positions() {
     return table;
 }
 
-// Every module zeroed as at process start, then the identity map.
+// Every module zeroed as at process start, then the identity map; every
+// module zeroed again (its graphics objects released) at the end.
 class model_fixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        flash_rotate::reset_module_state();
-        geometry_data::reset_module_state();
-        initialize::reset_module_state();
+        Zarvo::reset_game_state();
         set_identity_map();
     }
-    void TearDown() override {
-        flash_rotate::reset_module_state();
-        geometry_data::reset_module_state();
-        initialize::reset_module_state();
-    }
+    void TearDown() override { Zarvo::reset_game_state(); }
 
     static void select(int16_t slice) {
         flash_rotate::selected_slice = slice;

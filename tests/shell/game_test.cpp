@@ -16,6 +16,7 @@
 
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
+#include "input/camera.hpp"
 #include "input/mouse.hpp"
 #include "model/flash_rotate.hpp"
 #include "session.hpp"
@@ -58,8 +59,8 @@ TEST_F(Game, StartsFromTheStartingValuesWhateverTheStateHeld) {
     flash_rotate::turn_steps = 7;
     flash_rotate::selected_slice = 6;
     Zarvo::flash_step = -1.0f;
-    initialize::camera_elevation = -1.2;
-    initialize::camera_azimuth = 45;
+    camera::camera_elevation = -1.2;
+    camera::camera_azimuth = 45;
     bool seen = false;
     game.on_frame([&](int64_t frame) {
         if (frame != 1) return;
@@ -68,8 +69,8 @@ TEST_F(Game, StartsFromTheStartingValuesWhateverTheStateHeld) {
         EXPECT_EQ(std::bit_cast<uint32_t>(Zarvo::flash_step), std::bit_cast<uint32_t>(1.0f));
         EXPECT_EQ(flash_rotate::selected_slice, 0);
         EXPECT_EQ(flash_rotate::slice_cubies[8], 8);
-        EXPECT_EQ(std::bit_cast<uint64_t>(initialize::camera_elevation), std::bit_cast<uint64_t>(0.5));
-        EXPECT_EQ(initialize::camera_azimuth, 310);
+        EXPECT_EQ(std::bit_cast<uint64_t>(camera::camera_elevation), std::bit_cast<uint64_t>(0.5));
+        EXPECT_EQ(camera::camera_azimuth, 310);
         EXPECT_EQ(Zarvo::flash_frame, 0);
     });
     EXPECT_EQ(game.run_frames(1), 0);
@@ -90,8 +91,8 @@ TEST_F(Game, PlacesTheCameraToTheBitOfItsFormulas) {
                           static_cast<float>(25.0 * std::sin(e))};
     const float target[3] = {static_cast<float>(-2.0 * std::cos(double{b})),
                              static_cast<float>(-2.0 * std::sin(double{b})), 0.0f};
-    const auto& p = initialize::eye_position;
-    const auto& t = initialize::look_target;
+    const auto& p = camera::eye_position;
+    const auto& t = camera::look_target;
     EXPECT_EQ(std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(eye[0]));
     EXPECT_EQ(std::bit_cast<uint32_t>(p.y), std::bit_cast<uint32_t>(eye[1]));
     EXPECT_EQ(std::bit_cast<uint32_t>(p.z), std::bit_cast<uint32_t>(eye[2]));
@@ -167,7 +168,7 @@ TEST_F(Game, DrawsAFrameCallByCall) {
 
     d3d::D3DMATRIX view;
     const d3d::D3DVECTOR up{0, 0, 1};
-    d3d::D3DXMatrixLookAtLH(&view, &initialize::eye_position, &initialize::look_target, &up);
+    d3d::D3DXMatrixLookAtLH(&view, &camera::eye_position, &camera::look_target, &up);
     auto& rec = game.device();
     std::vector<std::string> expected = {"SetTransform(2, " + matrix(view) + ")", "Clear(0, null, 3, 0, 1, 0)",
                                          "BeginScene()", "SetVertexShader(450)", "SetTexture(0, tex2)"};

@@ -128,7 +128,7 @@ TEST_P(SetUpFailure, DrawsNoFrameShutsDownSaysWhyOnStandardErrorAndInABoxAndEnds
     const int status = game.run();
 
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(initialize::running, 0);
+    EXPECT_EQ(Zarvo::running, 0);
     EXPECT_EQ(game.frames(), 0);
     EXPECT_EQ(game.device().count("Clear"), 0u);
     EXPECT_EQ(game.device().count("Present"), 0u);

@@ -121,7 +121,7 @@ TEST(soak_on_screen, ten_thousand_rotation_steps_leave_no_opengl_objects_and_no_
                 objects_after = live_gl_objects();
                 rss_after = resident_bytes();
                 release_scene();
-                initialize::running = 0;
+                Zarvo::running = 0;
                 return;
             }
             // A quarter turn a frame: slices 0, 3 and 6 in turn, each way.
@@ -132,7 +132,7 @@ TEST(soak_on_screen, ten_thousand_rotation_steps_leave_no_opengl_objects_and_no_
             ++turns;
         } catch (const std::exception& e) {
             failure = e.what();
-            initialize::running = 0;
+            Zarvo::running = 0;
         }
     });
     EXPECT_EQ(Zarvo::run(window), 0);

@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
-#include <random>
 
 #include "graphics/initialize.hpp"
 #include "input/random_session.hpp"
@@ -19,20 +18,17 @@
 
 namespace {
 
-using hw = platform::headless_windowing;
-
 constexpr long long events_wanted = ZARVO_SOAK_SANITIZED ? 100'000 : 1'000'000;
 
 TEST(soak, a_million_random_events_keep_the_rules_and_the_device_holds_no_more) {
     shell::headless_game game(ZARVO_DATA_DIR);
     game.device().set_logging(false);
-    input_test::random_hand hand(424242);
-    input_test::session_rules rules(hand, 1e-3);
-    std::mt19937 pick(2718);
-    const auto roll = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(pick); };
+    input_test::random_session session(424242, 2718, {.tick_percent = 4, .key_percent = 2});
+    const long long &posted = session.posted, &ticks = session.ticks, &keys = session.keys;
+    input_test::session_rules rules(session.hand, 1e-3);
 
     size_t buffers = 0, textures = 0;
-    long long posted = 0, ticks = 0, keys = 0, frames_checked = 0;
+    long long frames_checked = 0;
     game.on_frame([&](int64_t frame) {
         auto& device = game.device();
         if (frame == 1) {
@@ -50,20 +46,7 @@ TEST(soak, a_million_random_events_keep_the_rules_and_the_device_holds_no_more) 
             game.press_escape();
             return;
         }
-        const int burst = roll(0, 4) == 0 ? 6 : 1;
-        for (int i = 0; i < burst; ++i, ++posted) {
-            const int kind = roll(0, 99);
-            if (kind < 4) {
-                game.window().post(hw::advance(150));  // one Timer1 tick
-                ++ticks;
-            } else if (kind < 6) {
-                const int code = roll(1, 254);
-                game.window().post(hw::key_down(static_cast<int16_t>(code == platform::key_escape ? 255 : code)));
-                ++keys;
-            } else {
-                game.window().post(hand.next());
-            }
-        }
+        session.post_frame(game.window());
     });
 
     EXPECT_EQ(game.run(), 0) << game.error_output();

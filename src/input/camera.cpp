@@ -1,12 +1,14 @@
-#include "shell/camera.hpp"
+#include "input/camera.hpp"
 
 #include <cmath>
 #include <cstdint>
 
-#include "graphics/initialize.hpp"
 #include "support/convert.hpp"
 
-namespace Zarvo {
+namespace camera {
+
+support::lasting<module_state> state;
+
 namespace {
 
 // pi as the game keeps it: the 32-bit float 3.1415927 (0x40490FDB).
@@ -21,19 +23,20 @@ float degrees_to_radians(int16_t degrees) {
 }  // namespace
 
 void place_camera() {
-    using initialize::camera_azimuth;
     const float a = degrees_to_radians(camera_azimuth);
     const float b = degrees_to_radians(support::add_int16(camera_azimuth, 90));
-    const double e = initialize::camera_elevation;
+    const double e = camera_elevation;
 
     // Worked in doubles: 25 cos e first, then times cos a or sin a; each
     // coordinate stored as a float.
     const double ground = 25.0 * std::cos(e);
-    initialize::eye_position = {support::to_float(ground * std::cos(static_cast<double>(a))),
-                                support::to_float(ground * std::sin(static_cast<double>(a))),
-                                support::to_float(25.0 * std::sin(e))};
-    initialize::look_target = {support::to_float(-2.0 * std::cos(static_cast<double>(b))),
-                               support::to_float(-2.0 * std::sin(static_cast<double>(b))), 0.0f};
+    eye_position = {support::to_float(ground * std::cos(static_cast<double>(a))),
+                    support::to_float(ground * std::sin(static_cast<double>(a))),
+                    support::to_float(25.0 * std::sin(e))};
+    look_target = {support::to_float(-2.0 * std::cos(static_cast<double>(b))),
+                   support::to_float(-2.0 * std::sin(static_cast<double>(b))), 0.0f};
 }
 
-}  // namespace Zarvo
+void reset_module_state() { state.value = {}; }
+
+}  // namespace camera

@@ -1,0 +1,153 @@
+// The game's state outlives everything that may touch it at exit. Two child
+// runs of this program show it (and valgrind, run over them, sees no invalid
+// access): one keeps a headless game played during main in a static and
+// destroys it, then builds and plays another, from that static's
+// destructor, once static destruction has begun; the other ends the process in
+// the middle of a turn, without the game's shutdown, with the buffers, the
+// textures and the device still held.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "graphics/api/runtime.hpp"
+#include "model/flash_rotate.hpp"
+#include "platform/windowing.hpp"
+#include "session.hpp"
+#include "shell/headless_game.hpp"
+
+namespace {
+
+using session::hw;
+
+constexpr const char* case_variable = "ZARVO_EXIT_TIME_CASE";
+
+bool child_case(const char* name) {
+    const char* value = std::getenv(case_variable);
+    return value && std::string(value) == name;
+}
+
+// Slice 6 chosen by a vertical move, two sideways drag steps, then at
+// frame 3 a release whose snap back lets the moves behind it wait: the
+// turn state, the held events and the buffers all in use. Ends the process
+// there when asked, before the game's shutdown; else ends by Esc.
+int play(shell::headless_game& game, bool end_process_mid_turn) {
+    game.device().set_logging(false);
+    game.on_frame([&](int64_t frame) {
+        auto& w = game.window();
+        if (frame == 1) {
+            w.post(hw::mouse_move(0, 0, 500, 300));
+            w.post(hw::mouse_move(0, 0, 500, 400));
+            w.post(hw::mouse_down(platform::button_left, 0, 500, 400));
+        }
+        if (frame < 3) {
+            w.post(hw::mouse_move(platform::button_left, 0, 500 + 10 * static_cast<int>(frame), 400));
+            return;
+        }
+        if (end_process_mid_turn) {
+            std::cout << "leaving mid-turn at frame " << frame << ", slice " << flash_rotate::selected_slice
+                      << ", turn_steps " << flash_rotate::turn_steps << ", " << game.device().live_buffers()
+                      << " buffers live" << std::endl;
+            std::exit(0);
+        }
+        if (frame == 3) {
+            w.post(hw::mouse_up(platform::button_left, 0, 520, 400));
+            w.post(hw::mouse_move(0, 0, 530, 400));
+            w.post(hw::mouse_move(0, 0, 540, 400));
+        }
+    });
+    return game.run_frames(4);
+}
+
+// Made before main, so destroyed after everything made during it, once
+// static destruction is well under way. It holds a game a child run played
+// during main, destroys it then, and builds and plays another.
+struct late_games {
+    // The back end's slot is made first, so that it outlives the games.
+    late_games() { d3d::install_backend(nullptr); }
+    ~late_games() {
+        if (!child_case("game-at-exit")) return;
+        played_in_main.reset();
+        shell::headless_game game(session::generated_data());
+        const int status = play(game, false);
+        std::cout << "game at exit: status " << status << ", " << game.frames() << " frames, slice "
+                  << flash_rotate::selected_slice << ", turn_steps " << flash_rotate::turn_steps << std::endl;
+        if (status != 0) std::_Exit(3);
+    }
+    std::optional<shell::headless_game> played_in_main;
+} games_at_exit;
+
+// The child runs exist only when a child run is asked for.
+template <typename Body>
+void register_child(const char* name, Body body) {
+    ::testing::RegisterTest("ExitTimeChild", name, nullptr, nullptr, __FILE__, __LINE__, [body]() -> ::testing::Test* {
+        struct run : ::testing::Test {
+            explicit run(Body b) : body_(b) {}
+            void TestBody() override { body_(); }
+            Body body_;
+        };
+        return new run(body);
+    });
+}
+
+const bool children_registered = [] {
+    if (child_case("game-at-exit"))
+        register_child("KeepsAGamePastMain", [] {
+            auto& game = games_at_exit.played_in_main.emplace(session::generated_data());
+            ASSERT_EQ(play(game, false), 0) << game.error_output();
+        });
+    if (child_case("exit-mid-turn"))
+        register_child("LeavesMidTurn", [] {
+            shell::headless_game game(session::generated_data());
+            play(game, true);
+            ADD_FAILURE() << "the process did not end in the frame hook";
+        });
+    return true;
+}();
+
+// Runs this program again with the case set and the gtest filter given,
+// and answers its exit status and what it printed.
+struct child_result {
+    int status = -1;
+    std::string output;
+};
+
+child_result run_child(const char* which, const char* filter) {
+    child_result result;
+    std::error_code failed;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
+    if (failed) return result;
+    const std::string command = std::string(case_variable) + "=" + which + " '" + program.string() +
+                                "' --gtest_filter='" + filter + "' 2>&1";
+    std::FILE* child = popen(command.c_str(), "r");
+    if (!child) return result;
+    std::array<char, 4096> chunk{};
+    while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), child)) result.output += chunk.data();
+    const int raw = pclose(child);
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    return result;
+}
+
+TEST(ExitTime, HeadlessGamesDestroyedAndPlayedDuringStaticDestructionRunAndEndCleanly) {
+    const child_result child = run_child("game-at-exit", "ExitTimeChild.*");
+    EXPECT_EQ(child.status, 0) << child.output;
+    EXPECT_NE(child.output.find("game at exit: status 0, 4 frames, slice 3, turn_steps 0"), std::string::npos)
+        << child.output;
+}
+
+TEST(ExitTime, EndingTheProcessMidTurnWithoutTheShutdownEndsCleanly) {
+    const child_result child = run_child("exit-mid-turn", "ExitTimeChild.*");
+    EXPECT_EQ(child.status, 0) << child.output;
+    EXPECT_NE(child.output.find("leaving mid-turn at frame 3, slice 6, turn_steps 2, 28 buffers live"), std::string::npos)
+        << child.output;
+}
+
+}  // namespace
