@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "bench_support.hpp"
-#include "shell/harness_window.hpp"
+#include "harness/harness_window.hpp"
 #include "graphics/api/gl/gl_device.hpp"
 #include "graphics/api/runtime.hpp"
 #include "input/mouse.hpp"

@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "bench_support.hpp"
-#include "shell/harness_window.hpp"
+#include "harness/harness_window.hpp"
 #include "graphics/api/gl/gl_device.hpp"
 #include "graphics/api/runtime.hpp"
 #include "graphics/initialize.hpp"
 #include "input/mouse.hpp"
 #include "model/flash_rotate.hpp"
-#include "shell/headless_game.hpp"
+#include "harness/headless_game.hpp"
 #include "shell/zarvo.hpp"
 
 namespace {

@@ -31,7 +31,7 @@
 #include "graphics/geometry_data.hpp"
 #include "input/camera.hpp"
 #include "model/flash_rotate.hpp"
-#include "shell/headless_game.hpp"
+#include "harness/headless_game.hpp"
 
 namespace {
 

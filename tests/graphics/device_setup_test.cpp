@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "graphics/initialize.hpp"
-#include "shell/headless_game.hpp"
+#include "harness/headless_game.hpp"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
 #include "model/flash_rotate.hpp"
-#include "shell/headless_game.hpp"
+#include "harness/headless_game.hpp"
 
 namespace {
 

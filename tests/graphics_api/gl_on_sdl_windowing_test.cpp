@@ -12,7 +12,7 @@
 #include "graphics/api/runtime.hpp"
 #include "graphics_api/support.hpp"
 #include "platform/sdl/sdl_windowing.hpp"
-#include "shell/harness_window.hpp"
+#include "harness/harness_window.hpp"
 #include "support/error.hpp"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "input/mouse_blocks.hpp"
 #include "input/random_session.hpp"
-#include "shell/headless_game.hpp"
+#include "harness/headless_game.hpp"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "model/flash_rotate.hpp"
 #include "platform/windowing.hpp"
 #include "session.hpp"
-#include "shell/headless_game.hpp"
+#include "harness/headless_game.hpp"
 
 namespace {
 

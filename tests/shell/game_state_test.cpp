@@ -26,7 +26,7 @@
 #include "model/flash_rotate.hpp"
 #include "session.hpp"
 #include "shell/game_state.hpp"
-#include "shell/headless_game.hpp"
+#include "harness/headless_game.hpp"
 #include "shell/zarvo.hpp"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "graphics_api/support.hpp"
 #include "input/mouse.hpp"
 #include "model/flash_rotate.hpp"
-#include "shell/harness_window.hpp"
+#include "harness/harness_window.hpp"
 #include "shell/zarvo.hpp"
 #include "soak/sanitized.hpp"
 

@@ -12,7 +12,7 @@
 
 #include "graphics/initialize.hpp"
 #include "input/random_session.hpp"
-#include "shell/headless_game.hpp"
+#include "harness/headless_game.hpp"
 #include "shell/zarvo.hpp"
 #include "soak/sanitized.hpp"
 

@@ -1,4 +1,4 @@
-#include "shell/harness_window.hpp"
+#include "harness/harness_window.hpp"
 
 #include "graphics/api/gl/gl_backend.hpp"
 #include "shell/zarvo.hpp"

@@ -1,4 +1,4 @@
-#include "shell/headless_game.hpp"
+#include "harness/headless_game.hpp"
 
 #include <stdlib.h>
 
