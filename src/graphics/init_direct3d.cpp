@@ -7,6 +7,7 @@
 #include <string>
 
 #include "graphics/api/d3dx8_math.hpp"
+#include "graphics/api/result.hpp"
 #include "graphics/api/runtime.hpp"
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
@@ -18,7 +19,7 @@ namespace {
 
 template <typename T>
 std::shared_ptr<T> made(std::shared_ptr<T> object, const char* what) {
-    if (!object) throw support::error(d3d::E_FAIL, std::string("no ") + what + " was made");
+    if (!object) d3d::raise(d3d::E_FAIL, std::string("no ") + what + " was made");
     return object;
 }
 
