@@ -22,6 +22,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/temp_dir.hpp"
 #include "graphics/api/runtime.hpp"
 #include "support/error.hpp"
 
@@ -37,26 +38,6 @@ int32_t error_of(F&& call) {
     }
     return 0;
 }
-
-class temp_dir {
-public:
-    temp_dir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zarvo-gfx-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
-    }
-    ~temp_dir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    temp_dir(const temp_dir&) = delete;
-    temp_dir& operator=(const temp_dir&) = delete;
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Writes a width x height picture whose texel (x, y) is argb(x, y), held in
 // the SDL format given before saving: BGR24 saves a 24-bit BMP, ARGB8888 a

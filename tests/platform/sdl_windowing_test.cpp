@@ -23,6 +23,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/temp_dir.hpp"
 #include "platform/event_trace.hpp"
 #include "platform/pointer_mapping.hpp"
 #include "platform/sdl_events.hpp"
@@ -246,25 +247,7 @@ std::string run_command(const std::string& command, int& status) {
     return text;
 }
 
-// A scratch folder of its own, made by mkdtemp (a fresh name that no other
-// run can take), removed with what is in it; empty when none could be made.
-class temp_dir {
-public:
-    temp_dir() {
-        std::string pattern = (fs::temp_directory_path() / "zarvo-test.XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-    }
-    ~temp_dir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    temp_dir(const temp_dir&) = delete;
-    temp_dir& operator=(const temp_dir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using test_support::temp_dir;
 
 TEST(sdl_app_path, is_where_the_program_lies_whatever_the_symlink_or_the_current_directory) {
     const fs::path probe = fs::canonical(ZARVO_WINDOWING_PROBE);
