@@ -71,8 +71,6 @@ int play(shell::headless_game& game, bool end_process_mid_turn) {
 // static destruction is well under way. It holds a game a child run played
 // during main, destroys it then, and builds and plays another.
 struct late_games {
-    // The back end's slot is made first, so that it outlives the games.
-    late_games() { d3d::install_backend(nullptr); }
     ~late_games() {
         if (!child_case("game-at-exit")) return;
         played_in_main.reset();

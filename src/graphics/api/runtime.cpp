@@ -1,15 +1,17 @@
 #include "graphics/api/runtime.hpp"
 
+#include <memory>
 #include <utility>
 
 #include "graphics/api/result.hpp"
+#include "support/lasting.hpp"
 
 namespace d3d {
 namespace {
-std::shared_ptr<backend>& installed() {
-    static std::shared_ptr<backend> b;
-    return b;
-}
+// Never destroyed, like the game's module state: a harness that removes its
+// backend while statics are being destroyed still finds the slot whole.
+constinit support::lasting<std::shared_ptr<backend>> slot;
+std::shared_ptr<backend>& installed() { return slot.value; }
 backend& current() {
     if (!installed()) raise(E_FAIL, "no graphics backend is installed");
     return *installed();
