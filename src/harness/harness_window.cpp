@@ -1,5 +1,7 @@
 #include "harness/harness_window.hpp"
 
+#include <SDL.h>
+
 #include "graphics/api/gl/gl_backend.hpp"
 #include "shell/zarvo.hpp"
 
@@ -33,8 +35,10 @@ void harness_window::pump_events() {
 
 bool harness_window::covers_screen() const {
     int w = 0, h = 0;
-    if (sdl_window()) SDL_GL_GetDrawableSize(sdl_window(), &w, &h);
-    return w == 1024 && h == 768;
+    SDL_Rect screen{};
+    if (!sdl_window() || SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(sdl_window()), &screen) != 0) return false;
+    SDL_GL_GetDrawableSize(sdl_window(), &w, &h);
+    return w == screen.w && h == screen.h;
 }
 
 std::filesystem::path harness_window::app_path() const {
