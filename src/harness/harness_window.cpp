@@ -1,7 +1,5 @@
 #include "harness/harness_window.hpp"
 
-#include <SDL.h>
-
 #include "graphics/api/gl/gl_backend.hpp"
 #include "shell/zarvo.hpp"
 
@@ -33,13 +31,7 @@ void harness_window::pump_events() {
     platform::sdl_windowing::pump_events();
 }
 
-bool harness_window::covers_screen() const {
-    int w = 0, h = 0;
-    SDL_Rect screen{};
-    if (!sdl_window() || SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(sdl_window()), &screen) != 0) return false;
-    SDL_GL_GetDrawableSize(sdl_window(), &w, &h);
-    return w == screen.w && h == screen.h;
-}
+bool harness_window::covers_screen() const { return fills_its_screen(); }
 
 std::filesystem::path harness_window::app_path() const {
     return app_path_.empty() ? platform::sdl_windowing::app_path() : app_path_;
