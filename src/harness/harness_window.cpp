@@ -6,8 +6,10 @@
 namespace shell {
 
 std::shared_ptr<d3d::backend> gl_backend_on(platform::sdl_windowing& window) {
-    return d3d::gl::make_backend(platform::sdl_windowing::window_from_handle,
-                                 [&window](int width, int height) { window.cover_with_back_buffer(width, height); });
+    return d3d::gl::make_backend(
+        platform::sdl_windowing::window_from_handle,
+        [&window](int width, int height) { window.cover_with_back_buffer(width, height); },
+        [&window] { return window.sdl_window(); });
 }
 
 void harness_window::message_box(const std::string& text, const std::string& title) {
