@@ -54,14 +54,16 @@ test-asan: deps
 	  scripts/with-display.sh ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE e2e
 
 # The benchmarks (not part of make test): the release build with them on,
-# run under a display of their own. BENCH_DEPTH=16 runs them on a 16-bit
-# X screen.
+# run under a display of their own, 1024x768 and then 1920x1080 (only the
+# comparison with the bare programs there). BENCH_DEPTH=16 runs them on a
+# 16-bit X screen.
 BENCH_DEPTH ?= 24
 bench:
 	@scripts/install-deps.sh bench
 	$(CONFIGURE) -DZARVO_WERROR=ON -DZARVO_BENCH=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	scripts/with-display.sh --depth $(BENCH_DEPTH) bench/run.sh $(BUILD)
+	scripts/with-display.sh --depth $(BENCH_DEPTH) --size 1920x1080 bench/run.sh $(BUILD) compare
 
 # Measured from a clean clone on a 16-core machine with the packages already
 # there (platform, 3D layer and model in): 82 s, nearly all of it the two

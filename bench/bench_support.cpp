@@ -1,15 +1,23 @@
 #include "bench_support.hpp"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <ctime>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+extern char** environ;
 
 namespace bench {
 
@@ -41,12 +49,6 @@ d3d::D3DPRESENT_PARAMETERS game_present_parameters(uint32_t window) {
     p.AutoDepthStencilFormat = d3d::D3DFMT_D16;
     p.FullScreen_PresentationInterval = d3d::D3DPRESENT_INTERVAL_IMMEDIATE;
     return p;
-}
-
-int64_t now_ns() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
 double median(std::vector<double> values) {
@@ -84,6 +86,50 @@ std::string steal_between(const cpu_ticks& before, const cpu_ticks& after) {
                   static_cast<unsigned long long>(steal), static_cast<unsigned long long>(total),
                   percent > 2.0 ? "; the host was busy: run again" : "");
     return text;
+}
+
+std::optional<child_answer> run_child(std::vector<std::string> args) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+    for (std::string& a : args)
+        if (a == "{fd}") a = std::to_string(fds[1]);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The write end stays open in the child: its close-on-exec flag is
+    // dropped by duplicating it onto itself.
+    posix_spawn_file_actions_adddup2(&actions, fds[1], fds[1]);
+    pid_t pid = 0;
+    child_answer answer;
+    answer.spawned_at = now_ns();
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        std::cerr << "bench: cannot start " << args[0] << ": " << std::strerror(spawned) << std::endl;
+        return std::nullopt;
+    }
+    bool answered = false;
+    char buffer[512];
+    for (pollfd wait_for{fds[0], POLLIN, 0}; !answered && poll(&wait_for, 1, 60'000) == 1;) {
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        answer.line.append(buffer, static_cast<size_t>(n));
+        answered = answer.line.back() == '\n';
+    }
+    close(fds[0]);
+    if (!answered) kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!answered || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::cerr << "bench: the run of " << args[0] << " " << (args.size() > 1 ? args[1] : "") << " failed (status "
+                  << status << ")" << std::endl;
+        return std::nullopt;
+    }
+    return answer;
 }
 
 }  // namespace bench

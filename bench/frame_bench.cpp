@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench_support.hpp"
+#include "measure.hpp"
 #include "harness/harness_window.hpp"
 #include "graphics/api/gl/gl_device.hpp"
 #include "graphics/api/runtime.hpp"
@@ -50,7 +51,7 @@ public:
     void frame(int64_t n) {
         const int64_t now = bench::now_ns();
         if (!started_) {
-            if (n > cover_wait_frames) throw std::runtime_error("the window never covered the 1024x768 screen");
+            if (n > cover_wait_frames) throw std::runtime_error("the window never covered the screen");
             if (n < warm_up_frames || !w_.covers_screen()) return;
             started_ = true;
             renderer = d3d::gl::describe(*initialize::device);
@@ -162,7 +163,7 @@ public:
 
     void frame(int64_t n) {
         if (n < warm_up_frames || !w_.covers_screen()) {
-            if (n > cover_wait_frames) throw std::runtime_error("the window never covered the 1024x768 screen");
+            if (n > cover_wait_frames) throw std::runtime_error("the window never covered the screen");
             return;
         }
         const picture_state& s = picture_states[next_];

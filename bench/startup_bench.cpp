@@ -4,22 +4,17 @@
 //
 //   bench_startup [--runs N]        N runs of each (60), alternating
 //   bench_startup --child game FD   one run of the game: the help box closed
-//                                   at once, the first Present's time written
-//                                   to FD, then some frames with a quarter
-//                                   turn once the screen is covered, then Esc
+//                                   at once, some frames with a quarter turn
+//                                   once the screen is covered, then Esc; the
+//                                   first Present's time and the peak memory
+//                                   written to FD at the end
 //   bench_startup --child floor FD  one run of the floor program
 //
 // Both children are this program, so loading and linking cost them the
 // same; the time runs from just before the spawn (the parent's clock) to
 // the moment the first Present has returned (the child's; the monotonic
 // clock is the same for both). Peak memory is the child's maximum resident
-// set as the kernel reports it at its end.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
+// set (VmHWM) at its end.
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,13 +22,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "bench_support.hpp"
+#include "measure.hpp"
 #include "harness/harness_window.hpp"
 #include "graphics/api/gl/gl_device.hpp"
 #include "graphics/api/runtime.hpp"
@@ -41,22 +37,22 @@
 #include "model/flash_rotate.hpp"
 #include "shell/zarvo.hpp"
 
-extern char** environ;
-
 namespace {
 
-void report_first_frame(int fd) {
-    const int64_t at = bench::now_ns();
-    if (write(fd, &at, sizeof at) != static_cast<ssize_t>(sizeof at)) std::perror("bench_startup: write");
+// The child's one line: when its first frame was presented, and its peak
+// resident memory by then or by its end.
+void report(int fd, int64_t first_frame) {
+    const std::string line = std::to_string(first_frame) + " " + std::to_string(bench::peak_kb()) + "\n";
+    if (write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) std::perror("bench_startup: write");
     close(fd);
 }
 
 int child_game(int fd) {
     shell::harness_window window;
     d3d::install_backend(shell::gl_backend_on(window));
-    int64_t covered_at = 0;
+    int64_t covered_at = 0, first_frame = 0;
     window.on_frame([&](int64_t n) {
-        if (n == 1) report_first_frame(fd);
+        if (n == 1) first_frame = bench::now_ns();
         if (covered_at == 0 && window.covers_screen()) covered_at = n;
         // Once the screen is covered: a quarter turn of slice 0, ten steps
         // as the drag makes them, then a few more frames.
@@ -68,7 +64,10 @@ int child_game(int fd) {
                 flash_rotate::rotate_slice_step(one, one, one);
             }
         }
-        if ((covered_at != 0 && n >= covered_at + 40) || n > 5000) Zarvo::running = 0;
+        if ((covered_at != 0 && n >= covered_at + 40) || n > 5000) {
+            report(fd, first_frame);
+            Zarvo::running = 0;
+        }
     });
     return Zarvo::run(window);
 }
@@ -87,7 +86,7 @@ int child_floor(int fd) {
                                              d3d::D3DCREATE_SOFTWARE_VERTEXPROCESSING, p);
         device->Clear(0, nullptr, d3d::D3DCLEAR_TARGET | d3d::D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
         device->Present(nullptr, nullptr, 0, nullptr);
-        report_first_frame(fd);
+        report(fd, bench::now_ns());
         device.reset();
         direct3d.reset();
         root.reset();
@@ -102,42 +101,14 @@ struct run_result {
     double peak_mb = 0;
 };
 
-// Spawns one child and waits for its first frame and its end.
 bool run_child(const char* self, const char* kind, run_result& result) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return false;
-    const std::string fd_text = std::to_string(fds[1]);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // The write end stays open in the child: its close-on-exec flag is
-    // dropped by duplicating it onto itself.
-    posix_spawn_file_actions_adddup2(&actions, fds[1], fds[1]);
-    const char* args[] = {self, "--child", kind, fd_text.c_str(), nullptr};
-    pid_t pid = 0;
-    const int64_t start = bench::now_ns();
-    const int spawned = posix_spawn(&pid, self, &actions, nullptr, const_cast<char**>(args), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) {
-        close(fds[0]);
-        std::cerr << "bench_startup: cannot start " << self << ": " << std::strerror(spawned) << std::endl;
-        return false;
-    }
+    const auto answer = bench::run_child({self, "--child", kind, "{fd}"});
+    if (!answer) return false;
     int64_t first_frame = 0;
-    pollfd wait_for{fds[0], POLLIN, 0};
-    const bool answered = poll(&wait_for, 1, 60'000) == 1 &&
-                          read(fds[0], &first_frame, sizeof first_frame) == static_cast<ssize_t>(sizeof first_frame);
-    close(fds[0]);
-    if (!answered) kill(pid, SIGKILL);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (!answered || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::cerr << "bench_startup: the " << kind << " run failed (status " << status << ")" << std::endl;
-        return false;
-    }
-    result.startup_ms = static_cast<double>(first_frame - start) / 1e6;
-    result.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes
+    long peak = 0;
+    std::istringstream(answer->line) >> first_frame >> peak;
+    result.startup_ms = static_cast<double>(first_frame - answer->spawned_at) / 1e6;
+    result.peak_mb = static_cast<double>(peak) / 1024.0;
     return true;
 }
 

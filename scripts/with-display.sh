@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Runs a command under a private Xvfb display with a window manager beside
 # it, and tears both down afterwards, whatever happens.
-#   scripts/with-display.sh [--depth 16|24] command args...
+#   scripts/with-display.sh [--depth 16|24] [--size WIDTHxHEIGHT] command args...
+# The screen is 1024x768 at depth 24 unless asked otherwise.
 set -euo pipefail
 
 depth=24
-if [ "${1:-}" = "--depth" ]; then depth=$2; shift 2; fi
+size=1024x768
+while :; do
+  case "${1:-}" in
+    --depth) depth=$2; shift 2 ;;
+    --size) size=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zarvo-x.XXXXXX")
 xvfb_pid=""
@@ -19,7 +27,7 @@ cleanup() {
 trap cleanup EXIT
 
 mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 "1024x768x${depth}" -nolisten tcp -noreset 3>"$work/displayfd" \
+Xvfb -displayfd 3 -screen 0 "${size}x${depth}" -nolisten tcp -noreset 3>"$work/displayfd" \
   >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 read -r -t 30 display <"$work/displayfd" || { echo "with-display: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }

@@ -57,11 +57,11 @@ int main() {
     }
     platform::sdl_windowing window;
     // The OpenGL device finds its window and covers the screen through the
-    // SDL windowing layer.
-    d3d::install_backend(d3d::gl::make_backend(platform::sdl_windowing::window_from_handle,
-                                               [&window](int width, int height) {
-                                                   window.cover_with_back_buffer(width, height);
-                                               }));
+    // SDL windowing layer, and makes its context on the main window.
+    d3d::install_backend(d3d::gl::make_backend(
+        platform::sdl_windowing::window_from_handle,
+        [&window](int width, int height) { window.cover_with_back_buffer(width, height); },
+        [&window] { return window.sdl_window(); }));
     const int status = Zarvo::run(window);
     return status;
 }

@@ -6,8 +6,10 @@
 namespace shell {
 
 std::shared_ptr<d3d::backend> gl_backend_on(platform::sdl_windowing& window) {
-    return d3d::gl::make_backend(platform::sdl_windowing::window_from_handle,
-                                 [&window](int width, int height) { window.cover_with_back_buffer(width, height); });
+    return d3d::gl::make_backend(
+        platform::sdl_windowing::window_from_handle,
+        [&window](int width, int height) { window.cover_with_back_buffer(width, height); },
+        [&window] { return window.sdl_window(); });
 }
 
 void harness_window::message_box(const std::string& text, const std::string& title) {
@@ -31,11 +33,7 @@ void harness_window::pump_events() {
     platform::sdl_windowing::pump_events();
 }
 
-bool harness_window::covers_screen() const {
-    int w = 0, h = 0;
-    if (sdl_window()) SDL_GL_GetDrawableSize(sdl_window(), &w, &h);
-    return w == 1024 && h == 768;
-}
+bool harness_window::covers_screen() const { return fills_its_screen(); }
 
 std::filesystem::path harness_window::app_path() const {
     return app_path_.empty() ? platform::sdl_windowing::app_path() : app_path_;

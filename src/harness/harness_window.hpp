@@ -38,7 +38,7 @@ public:
     void pump_events() override;
     // The pump itself, without the hook (for loops of a harness's own).
     void pump_only() { platform::sdl_windowing::pump_events(); }
-    // Whether the window has taken the whole 1024x768 screen.
+    // Whether the window has taken the whole screen.
     bool covers_screen() const;
     // The folder the game reads its files from; the program's own unless set.
     void set_app_path(std::filesystem::path folder) { app_path_ = std::move(folder); }

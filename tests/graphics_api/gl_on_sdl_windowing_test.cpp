@@ -1,6 +1,7 @@
 // The OpenGL device on the real SDL main window, as the program puts them
 // together: the window made by the windowing layer (hidden, OpenGL), found
 // by its handle, covered full screen at CreateDevice, drawn and presented.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +20,16 @@ namespace {
 
 using namespace d3d;
 
+// The number SDL gives the next window it makes (a window made and closed
+// to find it takes one).
+uint32_t next_window_id() {
+    SDL_Window* w = SDL_CreateWindow("", 0, 0, 8, 8, SDL_WINDOW_HIDDEN);
+    if (!w) throw support::error(support::errc::invalid_argument, SDL_GetError());
+    const uint32_t id = SDL_GetWindowID(w);
+    SDL_DestroyWindow(w);
+    return id + 1;
+}
+
 // Takes the whole screen: runs alone on the display (RUN_SERIAL, see
 // support.hpp).
 TEST(gl_on_sdl_windowing_on_screen, draws_on_the_main_window_covered_full_screen) {
@@ -32,6 +43,7 @@ TEST(gl_on_sdl_windowing_on_screen, draws_on_the_main_window_covered_full_screen
     gl::rectangle shown{};
     int drawable_width = 0, drawable_height = 0;
     HRESULT depth_answer = -1;
+    uint32_t windows_opened_by_probe = 99;
 
     platform::window_events events;
     events.load = [&] {
@@ -40,8 +52,12 @@ TEST(gl_on_sdl_windowing_on_screen, draws_on_the_main_window_covered_full_screen
             windowing.show_window();
             auto root = create_dx_root();
             auto d3d8 = root->Direct3DCreate();
+            // The probe makes the device's context on the main window and
+            // opens none of its own: SDL numbers windows one by one.
+            const uint32_t before = next_window_id();
             depth_answer =
                 d3d8->CheckDeviceFormat(0, 1, D3DFMT_R5G6B5, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_D16);
+            windows_opened_by_probe = next_window_id() - before - 1;
             const uint32_t window = windowing.window_handle();
             D3DPRESENT_PARAMETERS p{1024, 768, D3DFMT_R5G6B5, 1, 0, D3DSWAPEFFECT_FLIP,           window,
                                     0,    1,   D3DFMT_D16,    0, 0, D3DPRESENT_INTERVAL_IMMEDIATE};
@@ -70,6 +86,7 @@ TEST(gl_on_sdl_windowing_on_screen, draws_on_the_main_window_covered_full_screen
     install_backend(nullptr);
     ASSERT_EQ(failure, "");
     EXPECT_EQ(depth_answer, D3D_OK);
+    EXPECT_EQ(windows_opened_by_probe, 0u);
     EXPECT_EQ(drawable_width, 1024);
     EXPECT_EQ(drawable_height, 768);
     EXPECT_EQ(shown.width, 1024);

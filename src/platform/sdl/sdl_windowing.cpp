@@ -85,6 +85,14 @@ void sdl_windowing::unload_window() {
     tick_pending_ = false;
 }
 
+bool sdl_windowing::fills_its_screen() const {
+    SDL_Rect screen{};
+    if (!window_ || SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) != 0) return false;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w == screen.w && h == screen.h;
+}
+
 uint32_t sdl_windowing::window_handle() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
 void sdl_windowing::message_box(const std::string& text, const std::string& title) {

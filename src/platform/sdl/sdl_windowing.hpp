@@ -67,6 +67,9 @@ public:
     // The window a handle names (nullptr for none): the one lookup of a
     // window by its handle, which the OpenGL device is handed.
     static SDL_Window* window_from_handle(uint32_t handle) { return SDL_GetWindowFromID(handle); }
+    // Whether the main window's drawable has the size of the whole screen it
+    // is on (the full-screen switch has reached the window).
+    bool fills_its_screen() const;
 
     pointer_mapping mapping() const override;
 

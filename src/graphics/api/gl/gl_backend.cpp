@@ -20,8 +20,8 @@ private:
 
 }  // namespace
 
-std::shared_ptr<d3d::backend> make_backend(window_finder find, cover_window cover) {
-    return std::make_shared<gl_backend>(window_hooks{std::move(find), std::move(cover)});
+std::shared_ptr<d3d::backend> make_backend(window_finder find, cover_window cover, window_source probe_on) {
+    return std::make_shared<gl_backend>(window_hooks{std::move(find), std::move(cover), std::move(probe_on)});
 }
 
 }  // namespace d3d::gl

@@ -2,8 +2,10 @@
 // benchmarks and the display tests install. It is handed the two things it
 // needs of the windowing layer: the lookup from a window handle to the SDL
 // window (the SDL windowing layer's window_from_handle) and the window-cover
-// step (its cover_with_back_buffer). SDL's video must be initialised before
-// its objects are used.
+// step (its cover_with_back_buffer); and, optionally, the main window, on
+// which CheckDeviceFormat then makes the device's context at once instead of
+// opening a window of its own. SDL's video must be initialised before its
+// objects are used.
 #pragma once
 
 #include <memory>
@@ -13,6 +15,6 @@
 
 namespace d3d::gl {
 
-std::shared_ptr<d3d::backend> make_backend(window_finder find, cover_window cover);
+std::shared_ptr<d3d::backend> make_backend(window_finder find, cover_window cover, window_source probe_on = {});
 
 }  // namespace d3d::gl

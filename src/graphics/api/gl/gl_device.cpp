@@ -80,8 +80,11 @@ gl_device::~gl_device() {
 }
 
 void gl_device::release_gl() {
-    if (present_.vao) glDeleteVertexArrays(1, &present_.vao);
-    if (present_.name) glDeleteProgram(present_.name);
+    for (present_program* p : {&present_, &scaled_}) {
+        if (p->vao) glDeleteVertexArrays(1, &p->vao);
+        if (p->sampler) glDeleteSamplers(1, &p->sampler);
+        if (p->name) glDeleteProgram(p->name);
+    }
     if (lit_.name) glDeleteProgram(lit_.name);
     if (screen_.name) glDeleteProgram(screen_.name);
     delete_target(target_);
@@ -180,12 +183,7 @@ void gl_device::Present(const D3DRECT* source, const D3DRECT* dest, uint32_t ove
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    if (to.width == target_.width && to.height == target_.height) {
-        draw_target(to);
-    } else {
-        glBlitFramebuffer(0, 0, target_.width, target_.height, to.x, to.y, to.x + to.width, to.y + to.height,
-                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    }
+    draw_target(to, to.width != target_.width || to.height != target_.height);
     SDL_GL_SwapWindow(ctx_->window());
     glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
     glViewport(0, 0, target_.width, target_.height);
@@ -193,17 +191,22 @@ void gl_device::Present(const D3DRECT* source, const D3DRECT* dest, uint32_t ove
     check_errors(*ctx_, "Present");
 }
 
-// The target, texel for texel, into the window at the rectangle.
-void gl_device::draw_target(const rectangle& to) {
+// The target into the window at the rectangle: texel for texel, or scaled
+// to it with linear filtering.
+void gl_device::draw_target(const rectangle& to, bool scaled) {
     glViewport(to.x, to.y, to.width, to.height);
-    cache_.use_program(present_.name);
-    glUniform2i(present_.origin, to.x, to.y);
-    cache_.bind_vertex_array(present_.vao);
+    if (scaled && !scaled_.name) scaled_ = make_scaled_present_program();
+    const present_program& p = scaled ? scaled_ : present_;
+    cache_.use_program(p.name);
+    if (!scaled) glUniform2i(p.origin, to.x, to.y);
+    cache_.bind_vertex_array(p.vao);
     glBindTexture(GL_TEXTURE_2D, target_.colour);
+    if (scaled) glBindSampler(0, p.sampler);
     cache_.set_blending(false);
     cache_.set_depth_test(false);
     cache_.set_cull(D3DCULL_NONE);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (scaled) glBindSampler(0, 0);
     // Not left bound: the target is drawn into next.
     glBindTexture(GL_TEXTURE_2D, 0);
     cache_.texture_bound(0);

@@ -76,7 +76,7 @@ public:
 private:
     std::vector<uint16_t> read(GLenum what, GLenum type, const char* call);
     void apply(uint32_t fvf);
-    void draw_target(const rectangle& to);
+    void draw_target(const rectangle& to, bool scaled);
     void release_gl();
     bool depth_tested() const { return has_depth_ && state_.z_enable(); }
 
@@ -85,7 +85,7 @@ private:
     fixed_state state_;
     target target_;
     drawing_program lit_, screen_;
-    present_program present_;
+    present_program present_, scaled_;
     state_cache cache_;
     keyed_overlay overlay_;
     std::array<std::shared_ptr<gl_texture>, 8> textures_;

@@ -13,7 +13,7 @@ namespace d3d::gl {
 HRESULT gl_direct3d::CheckDeviceFormat(uint32_t adapter, uint32_t device_type, uint32_t adapter_format,
                                        uint32_t usage, uint32_t resource_type, uint32_t check_format) {
     if (adapter != D3DADAPTER_DEFAULT || device_type != D3DDEVTYPE_HAL) return D3DERR_INVALIDCALL;
-    if (!capabilities_) capabilities_ = probe_formats(spare_context_);
+    if (!capabilities_) capabilities_ = probe_formats(spare_context_, hooks_.probe_on ? hooks_.probe_on() : nullptr);
     if (adapter_format != D3DFMT_R5G6B5 || !capabilities_->colour) return D3DERR_NOTAVAILABLE;
     if (resource_type == D3DRTYPE_SURFACE && usage == D3DUSAGE_DEPTHSTENCIL)
         return check_format == D3DFMT_D16 && capabilities_->depth ? D3D_OK : D3DERR_NOTAVAILABLE;

@@ -19,10 +19,17 @@ namespace d3d::gl {
 // SDL windowing layer's window_from_handle.
 using window_finder = std::function<SDL_Window*(uint32_t handle)>;
 
+// The window the device will be made on, when there is one already: the
+// SDL windowing layer's main window. Answers null when there is none.
+using window_source = std::function<SDL_Window*()>;
+
 // What the OpenGL objects are given by whoever makes the backend.
 struct window_hooks {
     window_finder find;
     cover_window cover;
+    // Where CheckDeviceFormat looks; without it (or when it answers null)
+    // the probe opens a hidden window of its own.
+    window_source probe_on;
 };
 
 class gl_direct3d final : public IDirect3D8 {

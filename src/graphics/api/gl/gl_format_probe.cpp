@@ -9,12 +9,12 @@ namespace d3d::gl {
 
 // The target's formats decide completeness, not its size, so a small one
 // tells.
-capabilities probe_formats(std::shared_ptr<context>& kept) {
+capabilities probe_formats(std::shared_ptr<context>& kept, SDL_Window* on) {
     capabilities found;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return found;
     SDL_Window* previous_window = SDL_GL_GetCurrentWindow();
     SDL_GLContext previous_context = SDL_GL_GetCurrentContext();
-    SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window = on ? on : SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) return found;
     try {
         auto ctx = std::make_shared<context>(window, "CheckDeviceFormat");
@@ -30,8 +30,10 @@ capabilities probe_formats(std::shared_ptr<context>& kept) {
     } catch (const support::error&) {
         // No usable context: nothing is available.
     }
-    SDL_GL_MakeCurrent(window, nullptr);
-    SDL_DestroyWindow(window);
+    if (!on) {
+        SDL_GL_MakeCurrent(window, nullptr);
+        SDL_DestroyWindow(window);
+    }
     if (previous_context) SDL_GL_MakeCurrent(previous_window, previous_context);
     return found;
 }

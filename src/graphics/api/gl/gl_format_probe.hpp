@@ -1,6 +1,9 @@
-// What the display can give, found once on a hidden window of our own, for
-// CheckDeviceFormat.
+// What the display can give, found once for CheckDeviceFormat: on the window
+// the device will be made on when there is one, else on a hidden window of
+// our own.
 #pragma once
+
+#include <SDL.h>
 
 #include <memory>
 
@@ -13,9 +16,11 @@ struct capabilities {
     bool depth = false;   // the same with D16 depth
 };
 
-// Finds the capabilities with a context of its own, and keeps that context
-// in `kept` for the device to come: a second context costs as much again.
-// Nothing is available without SDL's video or a usable context.
-capabilities probe_formats(std::shared_ptr<context>& kept);
+// Finds the capabilities with a context of its own, made on `on` (an
+// OpenGL window) or, when that is null, on a hidden 16x16 window opened and
+// closed for it, and keeps that context in `kept` for the device to come: a
+// second context costs as much again. Nothing is available without SDL's
+// video or a usable context.
+capabilities probe_formats(std::shared_ptr<context>& kept, SDL_Window* on);
 
 }  // namespace d3d::gl

@@ -64,6 +64,20 @@ drawing_program make_drawing_program(const char* vertex_source) {
     return p;
 }
 
+present_program make_scaled_present_program() {
+    present_program p;
+    p.name = build_program(shaders::scaled_present_vertex, shaders::scaled_present_fragment);
+    glUseProgram(p.name);
+    glUniform1i(glGetUniformLocation(p.name, "target"), 0);
+    glGenVertexArrays(1, &p.vao);
+    glGenSamplers(1, &p.sampler);
+    glSamplerParameteri(p.sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(p.sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(p.sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(p.sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return p;
+}
+
 present_program make_present_program() {
     present_program p;
     p.name = build_program(shaders::present_vertex, shaders::present_fragment);

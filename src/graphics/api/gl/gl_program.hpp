@@ -25,11 +25,13 @@ struct drawing_program {
 // Builds it and leaves it in use, its sampler on texture unit 0.
 drawing_program make_drawing_program(const char* vertex_source);
 
-// Present's program and the empty vertex array it draws with.
+// Present's program and the empty vertex array it draws with; the scaled
+// one has a linear sampler of its own, clamped at the edges as a blit is.
 struct present_program {
-    GLuint name = 0, vao = 0;
+    GLuint name = 0, vao = 0, sampler = 0;
     GLint origin = -1;
 };
 present_program make_present_program();
+present_program make_scaled_present_program();
 
 }  // namespace d3d::gl

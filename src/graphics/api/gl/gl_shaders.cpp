@@ -79,4 +79,24 @@ void main() {
 }
 )";
 
+// Present into a letterbox of another size than the target's: the target
+// sampled linearly over the box, as a linear blit samples it (a blit's own
+// shaders are compiled afresh in every process; these are kept in the
+// driver's shader cache). Made the first time a present needs it.
+const char* const scaled_present_vertex = R"(#version 330 core
+out vec2 uv;
+void main() {
+    uv = vec2(gl_VertexID & 1, gl_VertexID >> 1);
+    gl_Position = vec4(uv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* const scaled_present_fragment = R"(#version 330 core
+in vec2 uv;
+uniform sampler2D target;
+out vec4 result;
+void main() {
+    result = texture(target, uv);
+}
+)";
+
 }  // namespace d3d::gl::shaders

@@ -10,5 +10,7 @@ extern const char* const screen_vertex;   // format 452: pre-transformed screen 
 extern const char* const stage0_fragment; // texture times diffuse, alpha from the texture
 extern const char* const present_vertex;  // Present: a strip over the whole viewport
 extern const char* const present_fragment;
+extern const char* const scaled_present_vertex;  // Present into a letterbox of another size
+extern const char* const scaled_present_fragment;
 
 }  // namespace d3d::gl::shaders
