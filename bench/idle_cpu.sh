@@ -41,7 +41,10 @@ pid=$!
 box=$(wait_window Zarvo)
 game=$(pgrep -P "$pid" -x zarvo) || fail "no game process under timeout"
 xdotool windowactivate --sync "$box" key --clearmodifiers Return
-main=$(wait_window Zarvo "$box")
+# Once the box is gone the one window of this name is the main window (the
+# box's own X connection may hand a later window the id it had).
+wait_gone "$box"
+main=$(wait_window Zarvo)
 for _ in $(seq 1 200); do
   [ "$(size_of "$main")" = "1024x768" ] && break
   sleep 0.05
