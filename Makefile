@@ -65,12 +65,11 @@ bench:
 	scripts/with-display.sh --depth $(BENCH_DEPTH) bench/run.sh $(BUILD)
 	scripts/with-display.sh --depth $(BENCH_DEPTH) --size 1920x1080 bench/run.sh $(BUILD) compare
 
-# Measured from a clean clone on a 16-core machine with the packages already
-# there (platform, 3D layer and model in): 82 s, nearly all of it the two
-# builds (release, ASan+UBSan); the release ctest takes 3 s (its e2e tests
-# run one at a time, about 0.5 s each) and the sanitizer ctest 6 s. The
-# Debian package adds its own build and lintian (make deb: 16 to 19 s with
-# 15 cores) and its test, about 4 s.
+# Measured from a clean clone on a 15-core machine with the packages already
+# there and other builds running beside it: 3 min 14 s, most of it the three
+# builds (the Debian package with its lintian, release, ASan+UBSan); the
+# release ctest takes about 50 s (its e2e tests run one at a time) and the
+# sanitizer ctest about 25 s.
 test: test-release test-asan
 
 # The fuzzers: clang with libFuzzer, ASan and UBSan, in a build tree of

@@ -36,8 +36,7 @@ share_of_core() {  # label: measures $seconds seconds of the process's CPU time
     'BEGIN { printf "  %-10s %5.1f%% of one core\n", l, 100 * (a - b) / hz / s }'
 }
 
-timeout -k 5 120 "$zarvo" >"$work/out" 2>"$work/err" &
-pid=$!
+launch_game
 box=$(wait_window Zarvo)
 game=$(pgrep -P "$pid" -x zarvo) || fail "no game process under timeout"
 xdotool windowactivate --sync "$box" key --clearmodifiers Return

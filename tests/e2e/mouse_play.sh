@@ -61,8 +61,7 @@ wait_screen() {
 # Starts the game, closes the help box and waits for the starting puzzle
 # (slice 0 selected, azimuth 310, elevation 0.5) on the full screen.
 start_game() {
-  timeout -k 5 120 "$zarvo" >"$work/out" 2>"$work/err" &
-  pid=$!
+  launch_game
   local box
   box=$(wait_window Zarvo)
   xdotool windowactivate --sync "$box" key --clearmodifiers Return

@@ -86,6 +86,8 @@ shoot_ppm() {  # file.ppm
   import -window root -depth 8 "ppm:$1"
 }
 
+# Starts $zarvo under a time limit, its output in $work/out and $work/err;
+# its PID in $pid.
 launch_game() {
   timeout -k 5 120 "$zarvo" >"$work/out" 2>"$work/err" &
   pid=$!
