@@ -43,7 +43,22 @@ void fill_present_params(uint32_t window) {
 
 d3d::D3DVECTOR make_vector(float x, float y, float z) { return d3d::D3DVECTOR{x, y, z}; }
 
+namespace {
+
+// Whatever way the set-up ends, no picture is still being read after it.
+struct read_ahead_forgotten {
+    read_ahead_forgotten() = default;
+    read_ahead_forgotten(const read_ahead_forgotten&) = delete;
+    read_ahead_forgotten& operator=(const read_ahead_forgotten&) = delete;
+    ~read_ahead_forgotten() {
+        if (d3dx_object) d3dx_object->ForgetReadAhead();
+    }
+};
+
+}  // namespace
+
 bool init_direct3d() {
+    const read_ahead_forgotten settle;
     setup_failure.clear();
     const char* step = "making the DirectX root object";
     try {
@@ -52,6 +67,9 @@ bool init_direct3d() {
         direct3d_object = made(dx_root->Direct3DCreate(), "Direct3D object");
         step = "making the picture loader";
         d3dx_object = made(d3d::create_d3dx(), "picture loader");
+        // The pictures are decoded while the device waits for the window
+        // system and builds its programs.
+        read_ahead_pictures();
 
         const uint32_t window = platform::host().window_handle();
         fill_present_params(window);

@@ -56,6 +56,10 @@ constinit inline std::string& setup_failure = state.value.setup_failure;
 // scene. Answers true when all of it succeeded; never raises.
 bool init_direct3d();
 
+// Starts reading the six pictures ahead, so that load_scene finds them
+// decoded; needs the picture loader.
+void read_ahead_pictures();
+
 // Loads the overlay, the cube geometry and the six pictures. Answers true
 // when everything loaded; never raises.
 bool load_scene();

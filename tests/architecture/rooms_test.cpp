@@ -224,10 +224,12 @@ TEST(rooms, the_checker_catches_a_planted_include_of_a_forbidden_room) {
     EXPECT_NE(problems[2].find("not in the source tree"), std::string::npos) << problems[2];
 }
 
-// SDL2 and libepoxy reach the build as pkg-config's imported targets.
+// SDL2 and libepoxy reach the build as pkg-config's imported targets, the
+// system's threads library as CMake's.
 std::string normalised(std::string name) {
     if (name == "PkgConfig::SDL2") return "SDL2";
     if (name == "PkgConfig::EPOXY") return "epoxy";
+    if (name == "Threads::Threads") return "threads";
     return name;
 }
 
@@ -247,7 +249,7 @@ std::map<std::string, std::set<std::string>> built_links(const std::vector<room>
         std::string dep;
         while (std::getline(list, dep, ';')) {
             dep = normalised(dep);
-            if (known.count(dep) || dep == "SDL2" || dep == "epoxy") deps.insert(dep);
+            if (known.count(dep) || dep == "SDL2" || dep == "epoxy" || dep == "threads") deps.insert(dep);
         }
     }
     return links;

@@ -1,6 +1,7 @@
-// The picture loader: formats, colour key, scaling, and the failures of bad
-// files, each naming the file.
+// The picture loader: formats, colour key, scaling, reading ahead, and the
+// failures of bad files, each naming the file.
 #include "graphics/api/picture.hpp"
+#include "graphics/api/picture_read_ahead.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -207,6 +208,42 @@ TEST(picture, impossible_requests_are_invalid_calls) {
     }
 }
 
+TEST(picture, a_read_ahead_is_taken_once_and_only_for_its_own_request) {
+    temp_dir dir;
+    const std::string a = write_bmp(dir.file("a.bmp"), 4, 2, sample);
+    const std::string b = write_bmp(dir.file("b.bmp"), 4, 2, sample_wrapped);
+    const picture_request keyed{D3DX_DEFAULT, D3DX_DEFAULT, D3DFMT_UNKNOWN, D3DX_FILTER_POINT, 0x000000FF};
+    const picture_request plain{8, 4, D3DFMT_R5G6B5, D3DX_FILTER_LINEAR, 0};
+    const picture expected_a = load_picture(a, keyed);
+    const picture expected_b = load_picture(b, plain);
+
+    picture_read_ahead ahead;
+    ahead.start(a, keyed);
+    ahead.start(b, plain);
+    // Taken in another order than started, each is the picture its file and
+    // request give.
+    const picture got_b = ahead.take(b, plain);
+    const picture got_a = ahead.take(a, keyed);
+    EXPECT_EQ(got_a.format, expected_a.format);
+    EXPECT_EQ(got_a.width, expected_a.width);
+    EXPECT_EQ(got_a.texels, expected_a.texels);
+    EXPECT_EQ(got_b.format, D3DFMT_R5G6B5);
+    EXPECT_EQ(got_b.texels, expected_b.texels);
+    // Taken once: the next take reads the file, which is gone.
+    std::filesystem::remove(a);
+    EXPECT_THROW(ahead.take(a, keyed), support::error);
+
+    // Another request of the same file is read then, not taken.
+    ahead.start(b, keyed);
+    const picture again = ahead.take(b, plain);
+    EXPECT_EQ(again.format, D3DFMT_R5G6B5);
+    EXPECT_EQ(again.texels, expected_b.texels);
+    // Forgotten, what was left over is gone with the file.
+    ahead.forget();
+    std::filesystem::remove(b);
+    EXPECT_THROW(ahead.take(b, keyed), support::error);
+}
+
 TEST(picture, levels_count_the_chain) {
     EXPECT_EQ(texture_levels(D3DX_DEFAULT, 1024, 768), 11u);
     EXPECT_EQ(texture_levels(0, 128, 128), 8u);
@@ -248,6 +285,7 @@ TEST_P(picture_bad_files, raise_an_error_naming_the_file) {
     const std::string path = write_bmp(dir.file("bad.bmp"), 16, 8, sample_wrapped);
     c.spoil(path);
     const picture_request request{128, 128, D3DFMT_R5G6B5, D3DX_FILTER_LINEAR, 0};
+    std::string said;
     try {
         load_picture(path, request);
         FAIL() << "loaded a bad file";
@@ -255,6 +293,17 @@ TEST_P(picture_bad_files, raise_an_error_naming_the_file) {
         EXPECT_EQ(e.number(), c.code);
         EXPECT_NE(e.text().find(path), std::string::npos) << e.text();
         EXPECT_NE(e.text().find(c.says), std::string::npos) << e.text();
+        said = e.text();
+    }
+    // Read ahead, it fails with the same error where it is taken.
+    picture_read_ahead ahead;
+    ahead.start(path, request);
+    try {
+        ahead.take(path, request);
+        FAIL() << "took a bad file";
+    } catch (const support::error& e) {
+        EXPECT_EQ(e.number(), c.code);
+        EXPECT_EQ(e.text(), said);
     }
     // The same bytes in memory fail the same way.
     if (!std::filesystem::is_regular_file(path)) return;

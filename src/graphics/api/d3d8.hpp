@@ -208,6 +208,16 @@ public:
         IDirect3DDevice8& device, const std::string& path, int32_t width, int32_t height, int32_t mip_levels,
         uint32_t usage, uint32_t format, uint32_t pool, uint32_t filter, uint32_t mip_filter,
         uint32_t colour_key, void* source_info, void* palette) = 0;
+
+    // Starts reading and decoding a picture file on a thread of its own, so
+    // that a later CreateTextureFromFileEx of the same file, size, format,
+    // filter and key takes it, texels or error, instead of reading the file
+    // then. A loader that cannot read ahead does nothing.
+    virtual void ReadAheadFromFileEx(const std::string& /*path*/, int32_t /*width*/, int32_t /*height*/,
+                                     uint32_t /*format*/, uint32_t /*filter*/, uint32_t /*colour_key*/) {}
+    // Waits for the pictures still being read ahead and forgets those no
+    // texture took.
+    virtual void ForgetReadAhead() {}
 };
 
 // The root object from which the device-creating object is asked.

@@ -1,5 +1,9 @@
 #include "graphics/api/gl/gl_d3dx.hpp"
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
 #include "graphics/api/device_state.hpp"
 #include "graphics/api/gl/gl_device.hpp"
 #include "graphics/api/picture.hpp"
@@ -16,8 +20,15 @@ std::shared_ptr<IDirect3DTexture8> gl_d3dx::CreateTextureFromFileEx(IDirect3DDev
     auto* gl = dynamic_cast<gl_device*>(&device);
     if (!gl) raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: the device is not an OpenGL one");
     check_texture_request(width, height, mip_levels, usage, pool);
-    const picture pic = load_picture(path, {width, height, format, filter, colour_key});
+    const picture pic = ahead_.take(path, {width, height, format, filter, colour_key});
     return gl->make_texture(pic, texture_levels(mip_levels, pic.width, pic.height));
 }
+
+void gl_d3dx::ReadAheadFromFileEx(const std::string& path, int32_t width, int32_t height, uint32_t format,
+                                  uint32_t filter, uint32_t colour_key) {
+    ahead_.start(path, {width, height, format, filter, colour_key});
+}
+
+void gl_d3dx::ForgetReadAhead() { ahead_.forget(); }
 
 }  // namespace d3d::gl

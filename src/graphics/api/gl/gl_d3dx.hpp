@@ -1,5 +1,5 @@
 // The picture-loading helper (D3DX8) on OpenGL: the shared picture loader,
-// then a texture of the OpenGL device's.
+// reading ahead when asked, then a texture of the OpenGL device's.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "graphics/api/d3d8.hpp"
+#include "graphics/api/picture_read_ahead.hpp"
 
 namespace d3d::gl {
 
@@ -18,6 +19,12 @@ public:
                                                                uint32_t filter, uint32_t mip_filter,
                                                                uint32_t colour_key, void* source_info,
                                                                void* palette) override;
+    void ReadAheadFromFileEx(const std::string& path, int32_t width, int32_t height, uint32_t format,
+                             uint32_t filter, uint32_t colour_key) override;
+    void ForgetReadAhead() override;
+
+private:
+    picture_read_ahead ahead_;
 };
 
 }  // namespace d3d::gl

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "graphics/api/picture.hpp"
+#include "graphics/api/picture_read_ahead.hpp"
 #include "graphics/api/result.hpp"
 
 namespace d3d::headless {
@@ -144,7 +147,7 @@ public:
                 if (!owner || owner->home() != home())
                     raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: the device is not one of this recorder's");
                 check_texture_request(width, height, mip_levels, usage, pool);
-                picture pic = load_picture(path, {width, height, format, filter, colour_key});
+                picture pic = ahead_.take(path, {width, height, format, filter, colour_key});
                 texture_description d{path,       width,
                                       height,     mip_levels,
                                       usage,      format,
@@ -157,6 +160,16 @@ public:
                 return std::make_shared<recorded_texture>(recorder_, owner->id(), std::move(d), std::move(texels));
             });
     }
+
+    // Reading ahead changes what no call gives, so the log does not show it.
+    void ReadAheadFromFileEx(const std::string& path, int32_t width, int32_t height, uint32_t format,
+                             uint32_t filter, uint32_t colour_key) override {
+        ahead_.start(path, {width, height, format, filter, colour_key});
+    }
+    void ForgetReadAhead() override { ahead_.forget(); }
+
+private:
+    picture_read_ahead ahead_;
 };
 
 }  // namespace
