@@ -39,7 +39,9 @@ root=$store/$suite-root
 $sudo mkdir -p "$store"
 if ! command -v debootstrap >/dev/null; then
   echo "fresh-debian: installing debootstrap"
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q debootstrap
+  # Two runs started side by side (one per suite) both come here: the
+  # second waits for the first's lock instead of failing on it.
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=600 debootstrap
 fi
 
 if [ ! -f "$base" ]; then
