@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <system_error>
 #include <utility>
 
 namespace d3d {
@@ -21,19 +22,25 @@ picture_read_ahead::~picture_read_ahead() { forget(); }
 void picture_read_ahead::start(const std::string& path, const picture_request& request) {
     order o{path, request, {}};
     pending_.push_back({path, request, o.result.get_future()});
-    const std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back(std::move(o));
-    if (reading_) return;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(std::move(o));
+        if (reading_) return;
+        reading_ = true;
+    }
     // One thread reads them all, one after the other: the pictures' working
     // memory is used again from one to the next instead of adding up.
     if (reader_.joinable()) reader_.join();  // done with its last queue
-    reading_ = true;
-    reader_ = std::thread([this] {
-        serve();
-        // SDL keeps a thread's error text in storage of its own, which it
-        // frees by itself only for the threads it made.
-        SDL_TLSCleanup();
-    });
+    try {
+        reader_ = std::thread([this] {
+            serve();
+            // SDL keeps a thread's error text in storage of its own, which
+            // it frees by itself only for the threads it made.
+            SDL_TLSCleanup();
+        });
+    } catch (const std::system_error&) {
+        serve();  // no thread to be had: read them here and now
+    }
 }
 
 void picture_read_ahead::serve() {
