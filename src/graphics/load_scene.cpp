@@ -64,8 +64,14 @@ std::shared_ptr<d3d::IDirect3DTexture8> load_texture(const std::string& file, co
 }  // namespace
 
 void read_ahead_pictures() {
-    read_ahead("frame.bmp", frame_ask);
-    for (int n = 0; n < cubie_looks; ++n) read_ahead(cubie_look(n), cubie_ask);
+    // A read-ahead that cannot be asked for changes nothing: the pictures
+    // asked for before it are still taken, and the others are read where
+    // their textures are made, and fail there as they always did.
+    try {
+        read_ahead("frame.bmp", frame_ask);
+        for (int n = 0; n < cubie_looks; ++n) read_ahead(cubie_look(n), cubie_ask);
+    } catch (...) {
+    }
 }
 
 bool load_scene() {

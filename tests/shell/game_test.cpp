@@ -154,6 +154,18 @@ TEST_F(Game, SetsUpTheDeviceAndTheSceneCallByCall) {
               1);
 }
 
+TEST_F(Game, TakesEveryPictureFromTheReadAhead) {
+    // The scene asks for each picture ahead as it asks for its texture
+    // later; a request that differed would read the file a second time.
+    std::vector<uint32_t> read_ahead;
+    game.on_frame([&](int64_t frame) {
+        if (frame != 1) return;
+        for (uint32_t t = 1; t <= 6; ++t) read_ahead.push_back(game.device().texture(t).read_ahead ? t : 0);
+    });
+    EXPECT_EQ(game.run_frames(1), 0);
+    EXPECT_EQ(read_ahead, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6}));
+}
+
 TEST_F(Game, DrawsAFrameCallByCall) {
     // Before frame 2: two ticks (highlight slot 2) and slice 3 selected, so
     // both passes show which slot and which cubies they draw.

@@ -63,6 +63,11 @@ void picture_read_ahead::serve() {
     }
 }
 
+bool picture_read_ahead::holds(const std::string& path, const picture_request& request) const {
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [&](const pending& p) { return p.path == path && same(p.request, request); });
+}
+
 picture picture_read_ahead::take(const std::string& path, const picture_request& request) {
     const auto found = std::find_if(pending_.begin(), pending_.end(), [&](const pending& p) {
         return p.path == path && same(p.request, request);

@@ -31,6 +31,10 @@ public:
     // reading raised one, raised here), otherwise read now.
     picture take(const std::string& path, const picture_request& request);
 
+    // Whether a take of this file and request would be served by a picture
+    // read ahead.
+    bool holds(const std::string& path, const picture_request& request) const;
+
     // Drops the pictures not yet begun, waits for the one being read, and
     // forgets all that were not taken.
     void forget();

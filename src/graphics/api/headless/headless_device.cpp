@@ -147,14 +147,17 @@ public:
                 if (!owner || owner->home() != home())
                     raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: the device is not one of this recorder's");
                 check_texture_request(width, height, mip_levels, usage, pool);
-                picture pic = ahead_.take(path, {width, height, format, filter, colour_key});
+                const picture_request request{width, height, format, filter, colour_key};
+                const bool read_ahead = ahead_.holds(path, request);
+                picture pic = ahead_.take(path, request);
                 texture_description d{path,       width,
                                       height,     mip_levels,
                                       usage,      format,
                                       pool,       filter,
                                       mip_filter, colour_key,
                                       pic.width,  pic.height,
-                                      pic.format, texture_levels(mip_levels, pic.width, pic.height)};
+                                      pic.format, texture_levels(mip_levels, pic.width, pic.height),
+                                      read_ahead};
                 std::vector<uint8_t> texels;
                 if (recorder_->keeps_texels()) texels = std::move(pic.texels);
                 return std::make_shared<recorded_texture>(recorder_, owner->id(), std::move(d), std::move(texels));

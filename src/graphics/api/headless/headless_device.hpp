@@ -83,6 +83,9 @@ struct texture_description {
     uint32_t usage, format_asked, pool, filter, mip_filter, colour_key;
     // As made.
     uint32_t width, height, format, levels;
+    // Whether the picture was one read ahead (ReadAheadFromFileEx) rather
+    // than read when the texture was made.
+    bool read_ahead = false;
 };
 
 class recorded_buffer final : public IDirect3DVertexBuffer8, public object {
