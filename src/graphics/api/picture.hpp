@@ -30,6 +30,8 @@ struct picture_request {
     uint32_t format = D3DFMT_UNKNOWN;  // D3DFMT_UNKNOWN: the file's own
     uint32_t filter = D3DX_FILTER_POINT;
     uint32_t colour_key = 0;  // A8R8G8B8; 0 means none
+
+    bool operator==(const picture_request&) const = default;
 };
 
 // Loads the BMP at path, scaled to the size asked with the filter asked

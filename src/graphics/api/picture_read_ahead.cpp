@@ -8,14 +8,6 @@
 #include <utility>
 
 namespace d3d {
-namespace {
-
-bool same(const picture_request& a, const picture_request& b) {
-    return a.width == b.width && a.height == b.height && a.format == b.format && a.filter == b.filter &&
-           a.colour_key == b.colour_key;
-}
-
-}  // namespace
 
 picture_read_ahead::~picture_read_ahead() { forget(); }
 
@@ -63,15 +55,18 @@ void picture_read_ahead::serve() {
     }
 }
 
-bool picture_read_ahead::holds(const std::string& path, const picture_request& request) const {
-    return std::any_of(pending_.begin(), pending_.end(),
-                       [&](const pending& p) { return p.path == path && same(p.request, request); });
+std::vector<picture_read_ahead::pending>::iterator picture_read_ahead::find(const std::string& path,
+                                                                           const picture_request& request) {
+    return std::find_if(pending_.begin(), pending_.end(),
+                        [&](const pending& p) { return p.path == path && p.request == request; });
+}
+
+bool picture_read_ahead::holds(const std::string& path, const picture_request& request) {
+    return find(path, request) != pending_.end();
 }
 
 picture picture_read_ahead::take(const std::string& path, const picture_request& request) {
-    const auto found = std::find_if(pending_.begin(), pending_.end(), [&](const pending& p) {
-        return p.path == path && same(p.request, request);
-    });
+    const auto found = find(path, request);
     if (found == pending_.end()) return load_picture(path, request);
     std::future<picture> result = std::move(found->result);
     pending_.erase(found);

@@ -33,7 +33,7 @@ public:
 
     // Whether a take of this file and request would be served by a picture
     // read ahead.
-    bool holds(const std::string& path, const picture_request& request) const;
+    bool holds(const std::string& path, const picture_request& request);
 
     // Drops the pictures not yet begun, waits for the one being read, and
     // forgets all that were not taken.
@@ -53,6 +53,8 @@ private:
 
     // The reading thread: the queued orders, oldest first, until none is left.
     void serve();
+    // The pending picture of this file and request, or the end.
+    std::vector<pending>::iterator find(const std::string& path, const picture_request& request);
 
     std::vector<pending> pending_;  // the caller's side: what can be taken
 
