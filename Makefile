@@ -7,10 +7,11 @@ SECONDS ?= 60
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DEB_BUILD ?= build-deb
+WIN_BUILD ?= build-windows
 VERSION := $(shell sed -n 's/^project(zarvo VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
 DEB := $(DEB_BUILD)/zarvo_$(VERSION)_$(shell dpkg --print-architecture).deb
 
-.PHONY: all deps build run test test-release test-asan bench fuzz install uninstall deb clean
+.PHONY: all deps build run test test-release test-asan test-windows windows windows-tree bench fuzz install uninstall deb clean
 
 all: build
 
@@ -72,6 +73,27 @@ bench:
 # sanitizer ctest about 25 s.
 test: test-release test-asan
 
+# The Windows build, cross-built with MinGW-w64 in $(WIN_BUILD): SDL2 and
+# libepoxy for Windows built from Debian's sources and cached per machine
+# (scripts/build-windows-deps.sh), the data drawn by the generator built for
+# this machine in $(BUILD). make windows leaves the zip and the installer in
+# $(WIN_BUILD); make test-windows runs its tests under Wine.
+windows-tree:
+	@scripts/install-deps.sh windows
+	$(MAKE) --no-print-directory $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target zarvo_assetgen
+	deps=$$(scripts/build-windows-deps.sh) && \
+	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DZARVO_WINDOWS_DEPS="$$deps" \
+	  -DZARVO_HOST_ASSETGEN=$(CURDIR)/$(BUILD)/assets/zarvo_assetgen $(WIN_FLAGS)
+
+windows: windows-tree
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+
+test-windows: deps
+	$(MAKE) --no-print-directory windows-tree WIN_FLAGS="$(DEV_FLAGS)"
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+
 # The fuzzers: clang with libFuzzer, ASan and UBSan, in a build tree of
 # their own; each runs SECONDS on every core.
 $(FUZZ_BUILD)/build.ninja:
@@ -102,4 +124,4 @@ $(DEB): $(shell find CMakeLists.txt src assets packaging debian scripts/build-de
 	scripts/build-deb.sh $(DEB_BUILD) $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(WIN_BUILD)

@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
     }
     const int fd = std::atoi(argv[2]), frames = std::atoi(argv[3]);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    SDL_SetMainReady();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -30,6 +30,7 @@ bool open_display() {
     }
     // As the program does: with only an X display named, X11 and no Wayland.
     if (!SDL_getenv("SDL_VIDEODRIVER") && !(wayland && *wayland)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    SDL_SetMainReady();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::cerr << "bench: the display does not answer: " << SDL_GetError() << std::endl;
         return false;

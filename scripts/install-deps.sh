@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a job needs, skipping those already there.
 # Uses sudo when not run as root.
-#   scripts/install-deps.sh [run|test|bench|fuzz]
-#     run    building and playing the game (make run, make install)
-#     test   and its tests and its Debian package (make test, make deb; the default)
-#     bench  and the benchmarks (make bench)
-#     fuzz   and the fuzzers (make fuzz)
+#   scripts/install-deps.sh [run|test|bench|fuzz|windows]
+#     run      building and playing the game (make run, make install)
+#     test     and its tests, its Debian package and the Windows build's
+#              tests under Wine (make test, make deb; the default)
+#     bench    and the benchmarks (make bench)
+#     fuzz     and the fuzzers (make fuzz)
+#     windows  cross-building the Windows game, its zip and its installer
+#              (make windows)
 # When another package manager holds the lock (a desktop's automatic
 # updates, say), it says so and waits for it, up to ZARVO_APT_LOCK_WAIT
 # seconds (600 unless set), before giving up.
@@ -18,13 +21,18 @@ run=(build-essential cmake ninja-build pkg-config libsdl2-dev libepoxy-dev libgl
 display=(xvfb xauth x11-utils xdotool openbox fonts-urw-base35)
 # Building the Debian package and checking what it installs.
 package=(dpkg-dev debhelper lintian desktop-file-utils appstream man-db)
+# The Windows build: the cross compiler (posix threads), meson for
+# libepoxy, Wine to run and test it, NSIS and zip to ship it; googletest's
+# sources for the Windows test programs.
+windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools meson wine wine64 nsis zip unzip googletest)
 case "$job" in
   run) packages=("${run[@]}") ;;
-  test) packages=("${run[@]}" "${display[@]}" "${package[@]}" libgtest-dev libgmock-dev) ;;
-  bench) packages=("${run[@]}" "${display[@]}" libbenchmark-dev) ;;
+  test) packages=("${run[@]}" "${display[@]}" "${package[@]}" "${windows[@]}" libgtest-dev libgmock-dev) ;;
+  bench) packages=("${run[@]}" "${display[@]}" "${windows[@]}" libbenchmark-dev) ;;
   fuzz) packages=("${run[@]}" clang libclang-rt-dev) ;;
+  windows) packages=("${run[@]}" "${windows[@]}") ;;
   *)
-    echo "usage: $0 [run|test|bench|fuzz]" >&2
+    echo "usage: $0 [run|test|bench|fuzz|windows]" >&2
     exit 2
     ;;
 esac

@@ -16,6 +16,7 @@
 #include "model/flash_rotate.hpp"
 #include "platform/windowing.hpp"
 #include "support/error.hpp"
+#include "support/file_names.hpp"
 
 namespace geometry_data {
 namespace {
@@ -29,7 +30,7 @@ constexpr std::array<const char*, fields_per_record> field_names = {"x", "y", "z
 // fails raises, naming the file and the cause.
 class cube_file {
 public:
-    explicit cube_file(const std::filesystem::path& path) : path_(path.string()), file_(std::fopen(path_.c_str(), "rb")) {
+    explicit cube_file(const std::filesystem::path& path) : path_(support::path_text(path)), file_(support::open_to_read(path_)) {
         if (!file_) {
             const int cause = errno;
             throw support::error(support::errc::file_not_found,

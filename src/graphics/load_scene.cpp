@@ -10,6 +10,7 @@
 #include "graphics/initialize.hpp"
 #include "platform/windowing.hpp"
 #include "support/error.hpp"
+#include "support/file_names.hpp"
 
 namespace geometry_data {
 
@@ -33,7 +34,7 @@ namespace initialize {
 namespace {
 
 std::string picture_path(const std::string& name) {
-    return (platform::host().app_path() / "textures" / name).string();
+    return support::path_text(platform::host().app_path() / "textures" / name);
 }
 
 // How the scene asks for its pictures. The read-ahead asks the same, or the

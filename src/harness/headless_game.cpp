@@ -1,39 +1,21 @@
 #include "harness/headless_game.hpp"
 
-#include <stdlib.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include "shell/game_state.hpp"
 #include "shell/zarvo.hpp"
 #include "support/error.hpp"
+#include "support/fresh_folder.hpp"
 
 namespace shell {
 namespace fs = std::filesystem;
 
 namespace {
-
-// A new folder of its own under the temporary directory, made by mkdtemp
-// (a fresh name, created atomically, readable by this user alone).
-fs::path make_temp_dir() {
-    const std::string pattern = (fs::temp_directory_path() / "zarvo-scene-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!mkdtemp(name.data())) {
-        const int cause = errno;
-        throw support::error(support::errc::bad_file,
-                             "cannot make a temporary scene directory " + pattern + ": " + std::strerror(cause));
-    }
-    return fs::path(name.data());
-}
 
 // A session whose script is spent ends with an unhandled error instead of
 // drawing frames for ever; the allowance covers the geometry loading's 972
@@ -57,7 +39,7 @@ private:
 
 }  // namespace
 
-scene_dir::scene_dir() : path_(make_temp_dir()) {}
+scene_dir::scene_dir() : path_(support::make_fresh_folder("zarvo-scene-")) {}
 
 scene_dir::scene_dir(const fs::path& source) : scene_dir() {
     fs::copy_file(source / "cube.dat", path_ / "cube.dat");

@@ -1,22 +1,19 @@
-// A scratch folder for one test, made by mkdtemp (a fresh name that no other
-// run can take) and removed with what is in it when the test is done.
+// A scratch folder for one test (a fresh name that no other run can take),
+// removed with what is in it when the test is done.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <system_error>
+
+#include "support/fresh_folder.hpp"
 
 namespace test_support {
 
 class temp_dir {
 public:
     temp_dir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zarvo-test.XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder in " + pattern);
-        path_ = pattern;
+        path_ = support::make_fresh_folder("zarvo-test.");
     }
     ~temp_dir() {
         std::error_code ec;

@@ -72,6 +72,7 @@ protected:
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "no DISPLAY: the OpenGL device needs a display";
         if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+            SDL_SetMainReady();
             ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         }
         window = SDL_CreateWindow("zarvo gl test", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

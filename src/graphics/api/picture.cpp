@@ -1,8 +1,6 @@
 #include "graphics/api/picture.hpp"
 
 #include <SDL.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +13,8 @@
 
 #include "graphics/api/device_state.hpp"
 #include "graphics/api/result.hpp"
+#include "support/file_names.hpp"
+#include "support/fresh_pages.hpp"
 
 namespace d3d {
 namespace {
@@ -198,15 +198,8 @@ void size_texels(picture& result, const std::string& path) {
     } catch (const std::bad_alloc&) {
         fail(D3DXERR_INVALIDDATA, path, "cannot be converted: Out of memory");
     }
-#ifdef MADV_POPULATE_WRITE
     constexpr size_t big = size_t{1} << 20;
-    if (bytes >= big) {
-        const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-        const auto start = reinterpret_cast<uintptr_t>(result.texels.data());
-        const uintptr_t first = (start + page - 1) / page * page, end = (start + bytes) / page * page;
-        if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-    }
-#endif
+    if (bytes >= big) support::populate_pages(result.texels.data(), bytes);
     result.texels.resize(bytes);
 }
 
@@ -304,10 +297,10 @@ picture load_picture(const std::string& path, const picture_request& request) {
     const scaling how = checked_scaling(request);
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
+    const fs::file_status status = fs::status(support::path_of(path), ec);
     if (!fs::exists(status)) fail(D3DERR_NOTFOUND, path, "no such file");
     if (fs::is_directory(status)) fail(D3DERR_NOTFOUND, path, "is a folder, not a picture");
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = support::open_to_read(path);
     if (!file) fail(D3DERR_NOTFOUND, path, std::string("cannot be opened: ") + std::strerror(errno));
     rw_ptr rw(SDL_RWFromFP(file, SDL_TRUE));
     if (!rw) {

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "platform/event.hpp"
 #include "platform/pointer_mapping.hpp"
+#include "platform/program_folder.hpp"
 #include "support/error.hpp"
 
 namespace platform {
@@ -63,11 +63,7 @@ item headless_windowing::close_box() { return step_item(step::close_box); }
 item headless_windowing::pump_break() { return step_item(step::pump_break); }
 item headless_windowing::close_request() { return event_item(close_request_event()); }
 
-headless_windowing::headless_windowing() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) app_path_ = exe.parent_path();
-}
+headless_windowing::headless_windowing() : app_path_(program_folder()) {}
 
 int headless_windowing::run(const window_style& style, const window_events& events) {
     style_ = style;

@@ -12,6 +12,7 @@
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/window_icon.hpp"
 #include "support/error.hpp"
+#include "support/file_names.hpp"
 
 namespace platform {
 namespace {
@@ -56,6 +57,7 @@ void sdl_windowing::open_window() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (!sdl_started_) {
+        SDL_SetMainReady();
         if (SDL_Init(SDL_INIT_VIDEO) != 0) sdl_failure("cannot start SDL video");
         sdl_started_ = true;
     }
@@ -118,7 +120,7 @@ void sdl_windowing::message_box(const std::string& text, const std::string& titl
 std::filesystem::path sdl_windowing::app_path() const {
     char* base = SDL_GetBasePath();
     if (!base) sdl_failure("cannot find the program's folder");
-    std::filesystem::path folder(base);
+    std::filesystem::path folder = support::path_of(base);
     SDL_free(base);
     // SDL answers with a trailing separator.
     return folder.has_filename() ? folder : folder.parent_path();

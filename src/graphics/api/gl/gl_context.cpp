@@ -25,10 +25,16 @@ SDL_GLContext create(SDL_Window* window) {
 
 }  // namespace
 
+int make_current(SDL_Window* window, SDL_GLContext context) {
+    const int result = SDL_GL_MakeCurrent(window, context);
+    if (result == 0 && context) announce_current_context();
+    return result;
+}
+
 context::context(SDL_Window* window, const char* call) : window_(window), window_id_(SDL_GetWindowID(window)) {
     handle_ = create(window);
     if (!handle_) raise(D3DERR_NOTAVAILABLE, std::string(call) + ": no OpenGL 3.3 core context: " + SDL_GetError());
-    if (SDL_GL_MakeCurrent(window, handle_) != 0) {
+    if (gl::make_current(window, handle_) != 0) {
         const std::string why = SDL_GetError();
         SDL_GL_DeleteContext(handle_);
         raise(D3DERR_NOTAVAILABLE, std::string(call) + ": the OpenGL context cannot be made current: " + why);
@@ -52,17 +58,17 @@ bool context::usable() const { return SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetWind
 void context::make_current(const char* call) {
     if (SDL_GL_GetCurrentContext() == handle_ && usable()) return;
     if (!usable()) raise(D3DERR_DEVICELOST, std::string(call) + ": the device's window is gone");
-    if (SDL_GL_MakeCurrent(window_, handle_) != 0)
+    if (gl::make_current(window_, handle_) != 0)
         raise(D3DERR_DEVICELOST, std::string(call) + ": the OpenGL context is lost: " + SDL_GetError());
 }
 
 bool context::make_current_quietly() {
     if (!usable()) return false;
-    return SDL_GL_GetCurrentContext() == handle_ || SDL_GL_MakeCurrent(window_, handle_) == 0;
+    return SDL_GL_GetCurrentContext() == handle_ || gl::make_current(window_, handle_) == 0;
 }
 
 void context::move_to(SDL_Window* window, const char* call) {
-    if (SDL_GL_MakeCurrent(window, handle_) != 0)
+    if (gl::make_current(window, handle_) != 0)
         raise(D3DERR_NOTAVAILABLE, std::string(call) + ": the OpenGL context cannot be made current: " + SDL_GetError());
     window_ = window;
     window_id_ = SDL_GetWindowID(window);

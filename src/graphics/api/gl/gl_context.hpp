@@ -12,6 +12,13 @@
 
 namespace d3d::gl {
 
+// SDL_GL_MakeCurrent, and the context made current announced to libepoxy:
+// on Windows the GL functions' addresses can differ from one context to
+// the next, and libepoxy must look them up again.
+int make_current(SDL_Window* window, SDL_GLContext context);
+// The announcement alone (a file a system: only Windows needs it).
+void announce_current_context();
+
 class context {
 public:
     // Creates a 3.3 core context on the window and makes it current;

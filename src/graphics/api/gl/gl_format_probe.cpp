@@ -34,7 +34,7 @@ capabilities probe_formats(std::shared_ptr<context>& kept, SDL_Window* on) {
         SDL_GL_MakeCurrent(window, nullptr);
         SDL_DestroyWindow(window);
     }
-    if (previous_context) SDL_GL_MakeCurrent(previous_window, previous_context);
+    if (previous_context) make_current(previous_window, previous_context);
     return found;
 }
 
