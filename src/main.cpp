@@ -14,7 +14,9 @@
 int main(int, char*[]) {
     std::string why;
     if (!platform::display_opens(why)) {
-        std::cerr << "zarvo: cannot open the display: " << why << std::endl;
+        const std::string line = "zarvo: cannot open the display: " + why;
+        std::cerr << line << std::endl;
+        platform::tell_player_without_display(line);
         return 1;
     }
     platform::sdl_windowing window;

@@ -46,4 +46,6 @@ bool display_opens(std::string& why) {
     return true;
 }
 
+void tell_player_without_display(const std::string&) {}
+
 }  // namespace platform

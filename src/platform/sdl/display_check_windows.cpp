@@ -17,4 +17,8 @@ bool display_opens(std::string& why) {
     return true;
 }
 
+void tell_player_without_display(const std::string& line) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarvo", line.c_str(), nullptr);
+}
+
 }  // namespace platform
