@@ -25,6 +25,9 @@ data=$win_build
 source "$here/../e2e/x_windows.sh"
 need_display wine_game_e2e
 : "${ZARVO_WINEPREFIX:?run under scripts/with-wine.sh}"
+for program in "$linux_build/zarvo" "$linux_build/first_frames" "$check" "$box_check" "$win_build/first_frames.exe"; do
+  [ -x "$program" ] || { echo "wine_game_e2e: $program is not built (the Linux tree needs its tests built)" >&2; exit 1; }
+done
 
 scratch_folder zarvo-wine-e2e
 
@@ -97,26 +100,26 @@ play() {
 }
 
 # Screenshots of the start until each of the highlight's five brightnesses
-# has shown in two shots in a row (a shot taken while a frame reached the
-# screen is not counted); each distinct picture's checksum on a line of $2,
-# the pictures themselves in folder $1.
+# has shown in two of them (a picture seen once could be one caught while
+# a frame reached the screen); each such picture's checksum on a line of
+# $2, the pictures themselves in folder $1.
 collect_start_pictures() {  # folder, list file
-  local previous="" sum n=0
+  local sum n=0
   mkdir -p "$1"
   : >"$2"
   for _ in $(seq 1 300); do
     kill -0 "$pid" 2>/dev/null || fail "the game ended early"
     shoot_ppm "$work/shot.ppm"
     sum=$(md5sum <"$work/shot.ppm" | cut -c1-32)
-    if [ "$sum" = "$previous" ] && ! grep -qx "$sum" "$2"; then
-      echo "$sum" >>"$2"
+    if [ ! -f "$1/$sum.ppm" ]; then
       cp "$work/shot.ppm" "$1/$sum.ppm"
+    elif ! grep -qx "$sum" "$2"; then
+      echo "$sum" >>"$2"
       n=$((n + 1))
       [ "$n" = 5 ] && return 0
     fi
-    previous=$sum
   done
-  fail "the start did not show five steady pictures (saw $n)"
+  fail "the start did not show five pictures twice each (saw $n)"
 }
 
 quit_with_status_0() {
@@ -191,12 +194,12 @@ case "$case_name" in
     quit_with_status_0
     for sum in $(cat "$work/windows.sums"); do
       keep "$work/windows/$sum.ppm" "start-windows-$sum.png"
-      if [ ! -f "$work/linux/$sum.ppm" ]; then
-        # The nearest of the Linux pictures, in pixels that differ.
-        nearest=$(for l in "$work"/linux/*.ppm; do
-                    compare -metric AE "$work/windows/$sum.ppm" "$l" null: 2>&1 || true
+      if ! grep -qx "$sum" "$work/linux.sums"; then
+        # The nearest of the Linux program's pictures, in pixels that differ.
+        nearest=$(while read -r l; do
+                    compare -metric AE "$work/windows/$sum.ppm" "$work/linux/$l.ppm" null: 2>&1 || true
                     echo
-                  done | sort -n | head -n 1)
+                  done <"$work/linux.sums" | sort -n | head -n 1)
         fail "a picture of zarvo.exe's start is none of the Linux program's; the nearest differs in $nearest pixels"
       fi
     done
@@ -216,7 +219,7 @@ case "$case_name" in
     for n in 0 1 2 3 4; do
       [ "$(stat -c %s "$work/linux/flash-$n.target")" = $((1024 * 768 * 2)) ] || fail "the Linux target $n is not 1024x768"
       if ! cmp -s "$work/linux/flash-$n.target" "$work/windows/flash-$n.target"; then
-        bytes=$(cmp -l "$work/linux/flash-$n.target" "$work/windows/flash-$n.target" | wc -l)
+        bytes=$( (cmp -l "$work/linux/flash-$n.target" "$work/windows/flash-$n.target" || true) | wc -l)
         fail "the target at brightness $n differs from the Linux build's in $bytes bytes"
       fi
     done
