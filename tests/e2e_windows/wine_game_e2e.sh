@@ -192,7 +192,7 @@ case "$case_name" in
     play
     collect_start_pictures "$work/windows" "$work/windows.sums"
     quit_with_status_0
-    for sum in $(cat "$work/windows.sums"); do
+    while read -r sum; do
       keep "$work/windows/$sum.ppm" "start-windows-$sum.png"
       if ! grep -qx "$sum" "$work/linux.sums"; then
         # The nearest of the Linux program's pictures, in pixels that differ.
@@ -202,7 +202,7 @@ case "$case_name" in
                   done <"$work/linux.sums" | sort -n | head -n 1)
         fail "a picture of zarvo.exe's start is none of the Linux program's; the nearest differs in $nearest pixels"
       fi
-    done
+    done <"$work/windows.sums"
     echo "the five pictures of the start are the Linux program's, byte for byte"
     ;;
 
