@@ -77,10 +77,16 @@ end_game() {
 
 # Each xdotool move is one mouse-move event. Moves with no button choose
 # the slice: a vertical one slice 6, then a horizontal one slice 0 (from 6),
-# another horizontal one slice 3 (from 0).
+# another horizontal one slice 3 (from 0). On Windows (and so under Wine)
+# the moves that arrive between two of the program's reads of its queue
+# reach it as one: there ZARVO_E2E_MOVE_PAUSE (seconds, several frames)
+# goes before each move, so that each is read on its own.
 moves() {  # moves N DX DY: N relative moves
   local args=()
-  for _ in $(seq 1 "$1"); do args+=(mousemove_relative -- "$2" "$3"); done
+  for _ in $(seq 1 "$1"); do
+    [ -z "${ZARVO_E2E_MOVE_PAUSE:-}" ] || args+=(sleep "$ZARVO_E2E_MOVE_PAUSE")
+    args+=(mousemove_relative -- "$2" "$3")
+  done
   xdotool "${args[@]}"
 }
 choose_slice() {

@@ -1,0 +1,242 @@
+#!/usr/bin/env bash
+# Plays the real zarvo.exe under Wine on the X display (scripts/with-display.sh
+# gives the display and the window manager, scripts/with-wine.sh the Wine
+# prefix) and checks it against the Linux build of the same game: the help
+# box's text as Windows holds it, the start's pictures on the screen and in
+# the device's target equal to the Linux program's, Esc ending it with
+# status 0, a missing picture reported in a box and status 1.
+#   wine_game_e2e.sh WIN_BUILD LINUX_BUILD help|first-frames-screen|first-frames-target|escape|wtbk3-missing|frame-missing
+# WIN_BUILD holds zarvo.exe, its DLLs and data, first_frames.exe, and
+# tests/e2e_windows/ (box_check.exe, zarvo-under-wine); LINUX_BUILD holds
+# zarvo, first_frames and tests/e2e/game_check. With ZARVO_E2E_SHOTS set to
+# a folder, the screenshots compared are kept there.
+set -euo pipefail
+
+win_build=$1
+linux_build=$2
+case_name=$3
+here=$(cd "$(dirname "$0")" && pwd)
+wine_run=$here/../../scripts/wine-run.sh
+box_check=$win_build/tests/e2e_windows/box_check.exe
+zarvo=$win_build/tests/e2e_windows/zarvo-under-wine
+check=$linux_build/tests/e2e/game_check
+data=$win_build
+# shellcheck source=../e2e/x_windows.sh
+source "$here/../e2e/x_windows.sh"
+need_display wine_game_e2e
+: "${ZARVO_WINEPREFIX:?run under scripts/with-wine.sh}"
+for program in "$linux_build/zarvo" "$linux_build/first_frames" "$check" "$box_check" "$win_build/first_frames.exe"; do
+  [ -x "$program" ] || { echo "wine_game_e2e: $program is not built (the Linux tree needs its tests built)" >&2; exit 1; }
+done
+
+scratch_folder zarvo-wine-e2e
+
+fail() {
+  echo "wine_game_e2e $case_name: $*" >&2
+  for f in out err box; do
+    [ -f "$work/$f" ] && { echo "--- $f:" >&2; cat "$work/$f" >&2; }
+  done
+  exit 1
+}
+
+keep() {  # file name: keeps a screenshot for a person to look at
+  if [ -n "${ZARVO_E2E_SHOTS:-}" ]; then
+    mkdir -p "$ZARVO_E2E_SHOTS"
+    convert "$1" "$ZARVO_E2E_SHOTS/$2"
+  fi
+}
+
+# Runs a Windows program of the build in the game's prefix; its output in
+# $work/$1 (Wine's helpers must not hold the test's pipes).
+wine_tool() {  # output name, program.exe, args...
+  local name=$1
+  shift
+  timeout -k 5 60 "$wine_run" "$@" </dev/null >"$work/$name" 2>&1
+}
+
+# The one box up titled Zarvo: Wine marks it as an ordinary window, so it is
+# told from the main window by being the only viewable window of that name
+# while the main window is hidden (before set-up, and after the shutdown
+# unloaded it). With a height, only a box lower than that counts: the ids of
+# a new box may be the old one's.
+wait_box() {  # [lower than]
+  local below=${1:-} id
+  for _ in $(seq 1 400); do
+    for id in $(windows_named Zarvo); do
+      [ -z "$below" ] || [ "$(height_of "$id")" -lt "$below" ] || continue
+      echo "$id"
+      return 0
+    done
+    kill -0 "$pid" 2>/dev/null || fail "the game ended with no box up"
+    sleep 0.05
+  done
+  fail "no box titled Zarvo${below:+ lower than $below px} appeared"
+}
+
+close_box() {  # id
+  xdotool windowactivate --sync "$1" key --clearmodifiers Return
+  wait_gone "$1"
+}
+
+# Reads the help box from Windows' side: its four lines and its OK.
+check_help_box() {  # id
+  wine_tool box "$box_check" help || fail "the help box does not show the help text"
+  cat "$work/box"
+  [ "$(windows_named Zarvo | wc -l)" = 1 ] || fail "more than the help box is on screen"
+  help_height=$(height_of "$1")
+}
+
+# Starts the program in $zarvo, reads and closes the help box, waits for the
+# start on the full screen.
+play() {
+  launch_game
+  local box
+  box=$(wait_box)
+  check_help_box "$box"
+  close_box "$box"
+  main=$(wait_window Zarvo)
+  wait_covers_screen "$main"
+  wait_scene 0 0 "$work/scene.ppm"
+}
+
+# Screenshots of the start until each of the highlight's five brightnesses
+# has shown in two of them (a picture seen once could be one caught while
+# a frame reached the screen); each such picture's checksum on a line of
+# $2, the pictures themselves in folder $1.
+collect_start_pictures() {  # folder, list file
+  local sum n=0
+  mkdir -p "$1"
+  : >"$2"
+  for _ in $(seq 1 300); do
+    kill -0 "$pid" 2>/dev/null || fail "the game ended early"
+    shoot_ppm "$work/shot.ppm"
+    sum=$(md5sum <"$work/shot.ppm" | cut -c1-32)
+    if [ ! -f "$1/$sum.ppm" ]; then
+      cp "$work/shot.ppm" "$1/$sum.ppm"
+    elif ! grep -qx "$sum" "$2"; then
+      echo "$sum" >>"$2"
+      n=$((n + 1))
+      [ "$n" = 5 ] && return 0
+    fi
+  done
+  fail "the start did not show five pictures twice each (saw $n)"
+}
+
+quit_with_status_0() {
+  local status
+  escape_and_wait
+  [ "$status" = 0 ] || fail "exit status $status after Esc, expected 0"
+}
+
+# A folder of the game's own for a bad file: the program, its DLLs and data.
+game_copy() {
+  app="$work/app"
+  mkdir -p "$app"
+  cp "$win_build"/zarvo.exe "$win_build"/*.dll "$win_build/cube.dat" "$app/"
+  cp -r "$win_build/textures" "$app/"
+  zarvo="$work/zarvo-copy"
+  printf '#!/bin/sh\nexec "%s" "%s"\n' "$wine_run" "$app/zarvo.exe" >"$zarvo"
+  chmod +x "$zarvo"
+}
+
+# The picture missing from the copy: the help box, then a one-line box that
+# names the file and the cause, then status 1.
+missing_picture() {  # file name under textures/
+  game_copy
+  rm "$app/textures/$1"
+  launch_game
+  local box status=0 expected
+  box=$(wait_box)
+  check_help_box "$box"
+  close_box "$box"
+  box=$(wait_box "$help_height")
+  expected="zarvo: cannot start: picture \"$(winepath -w "$app/textures/$1" 2>/dev/null)\": no such file (D3DERR_NOTFOUND)"
+  wine_tool box "$box_check" says "$expected" || fail "the box does not say: $expected"
+  cat "$work/box"
+  shoot_ppm "$work/box.ppm"
+  keep "$work/box.ppm" "$case_name-box.png"
+  kill -0 "$pid" 2>/dev/null || fail "the program ended with its box up"
+  close_box "$box"
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" = 1 ] || fail "exit status $status after the box, expected 1"
+  echo "status 1 after the box"
+}
+
+case "$case_name" in
+  help)
+    # The box is up alone, says the four lines, and OK (Return) lets the
+    # game start.
+    launch_game
+    box=$(wait_box)
+    check_help_box "$box"
+    shoot_ppm "$work/help.ppm"
+    keep "$work/help.ppm" help.png
+    close_box "$box"
+    main=$(wait_window Zarvo)
+    wait_covers_screen "$main"
+    wait_scene 0 0 "$work/scene.ppm"
+    keep "$work/scene.ppm" scene.png
+    quit_with_status_0
+    ;;
+
+  first-frames-screen)
+    # The Linux program's start and then zarvo.exe's, on the same screen:
+    # the same five pictures, byte for byte.
+    windows_zarvo=$zarvo
+    zarvo=$linux_build/zarvo
+    start_playing
+    collect_start_pictures "$work/linux" "$work/linux.sums"
+    quit_with_status_0
+    zarvo=$windows_zarvo
+    play
+    collect_start_pictures "$work/windows" "$work/windows.sums"
+    quit_with_status_0
+    while read -r sum; do
+      keep "$work/windows/$sum.ppm" "start-windows-$sum.png"
+      if ! grep -qx "$sum" "$work/linux.sums"; then
+        # The nearest of the Linux program's pictures, in pixels that differ.
+        nearest=$(while read -r l; do
+                    compare -metric AE "$work/windows/$sum.ppm" "$work/linux/$l.ppm" null: 2>&1 || true
+                    echo
+                  done <"$work/linux.sums" | sort -n | head -n 1)
+        fail "a picture of zarvo.exe's start is none of the Linux program's; the nearest differs in $nearest pixels"
+      fi
+    done <"$work/windows.sums"
+    echo "the five pictures of the start are the Linux program's, byte for byte"
+    ;;
+
+  first-frames-target)
+    # The device's target at each brightness of the start, written by the
+    # same harness program from each build, compared with cmp.
+    mkdir -p "$work/linux" "$work/windows"
+    timeout -k 5 60 "$linux_build/first_frames" "$work/linux" >"$work/out" 2>"$work/err" ||
+      fail "the Linux first_frames failed"
+    cat "$work/out"
+    wine_tool first_frames.out "$win_build/first_frames.exe" "$(winepath -w "$work/windows" 2>/dev/null)" ||
+      { cat "$work/first_frames.out" >&2; fail "first_frames.exe failed"; }
+    cat "$work/first_frames.out"
+    for n in 0 1 2 3 4; do
+      [ "$(stat -c %s "$work/linux/flash-$n.target")" = $((1024 * 768 * 2)) ] || fail "the Linux target $n is not 1024x768"
+      if ! cmp -s "$work/linux/flash-$n.target" "$work/windows/flash-$n.target"; then
+        bytes=$( (cmp -l "$work/linux/flash-$n.target" "$work/windows/flash-$n.target" || true) | wc -l)
+        fail "the target at brightness $n differs from the Linux build's in $bytes bytes"
+      fi
+    done
+    echo "the targets at the five brightnesses equal the Linux build's (cmp)"
+    ;;
+
+  escape)
+    play
+    quit_with_status_0
+    echo "status 0 after Esc"
+    ;;
+
+  wtbk3-missing) missing_picture wtbk3.bmp ;;
+  frame-missing) missing_picture frame.bmp ;;
+
+  *)
+    echo "wine_game_e2e: unknown case $case_name" >&2
+    exit 2
+    ;;
+esac
