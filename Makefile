@@ -76,8 +76,10 @@ test: test-release test-asan
 # The Windows build, cross-built with MinGW-w64 in $(WIN_BUILD): SDL2 and
 # libepoxy for Windows built from Debian's sources and cached per machine
 # (scripts/build-windows-deps.sh), the data drawn by the generator built for
-# this machine in $(BUILD). make windows leaves the zip and the installer in
-# $(WIN_BUILD); make test-windows runs its tests under Wine.
+# this machine in $(BUILD). make windows builds the tree's default: zarvo.exe
+# with its icon, version and manifest, zarvo-$(VERSION)-win64.zip and
+# zarvo-$(VERSION)-setup.exe in $(WIN_BUILD) (packaging/windows); make
+# test-windows runs its tests under Wine.
 windows-tree:
 	@scripts/install-deps.sh windows
 	$(MAKE) --no-print-directory $(BUILD)/build.ninja
