@@ -13,12 +13,13 @@
 // main() and before any thread exists, in a process group of its own that
 // SDL's child joins; the game waits for it a few milliseconds at a time,
 // pumping its own display connection, and on the session's end, or its own
-// exit when the display breaks, kills the whole group first.
+// exit when the display breaks, kills the whole group first and reaps it.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -174,11 +175,15 @@ int show_in_this_copy(const char* text) {
 // The copy showing the box right now (its process group), 0 for none.
 volatile pid_t live_box = 0;
 
+// Kills the box's whole group and waits for every process of it: SDL's
+// child, left without its parent, has come to the game (a subreaper), so
+// that none of them is left behind, not even unreaped.
 void end_live_box() {
     const pid_t box = live_box;
     if (box <= 0) return;
     kill(-box, SIGKILL);
-    waitpid(box, nullptr, 0);
+    while (waitpid(-box, nullptr, 0) > 0 || errno == EINTR) {
+    }
     live_box = 0;
 }
 
@@ -256,7 +261,7 @@ std::string read_reply(int fd) {
 }  // namespace
 
 void show_box(const box_content& box) {
-    static const bool at_exit = std::atexit(end_live_box_at_exit) == 0;
+    static const bool at_exit = std::atexit(end_live_box_at_exit) == 0 && prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
     (void)at_exit;
     int reply_pipe[2];
     if (pipe2(reply_pipe, O_CLOEXEC) != 0) cannot_show(std::string("no pipe: ") + std::strerror(errno));

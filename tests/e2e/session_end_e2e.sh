@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The end always comes: the real program, on a display of its own that the
+# script starts, is brought to a point (playing, the help box up, the
+# failure box up) and then ended from outside (the X server killed, or
+# SIGTERM, SIGINT, SIGHUP sent to the game, as a session's end does). It
+# must end within a second (asserted at 5 s on a loaded machine; the time
+# is printed), with the status of that cause, and nothing it started (by
+# process id, found while it was at the point) may still be alive.
+#   session_end_e2e.sh ZARVO BUILD_DIR POINT CAUSE
+# POINT: play, help-box, failure-box; CAUSE: x-killed, sigterm, sigint, sighup.
+set -euo pipefail
+
+zarvo=$1
+build=$2
+point=$3
+cause=$4
+
+# shellcheck source=x_windows.sh
+source "$(dirname "$0")/x_windows.sh"
+
+scratch_folder zarvo-session-end
+xvfb_pid=""
+wm_pid=""
+stop_display() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  end_and_clean_up
+}
+trap stop_display EXIT
+
+fail() {
+  echo "session_end_e2e $point $cause: $*" >&2
+  for f in out err; do echo "--- game std$f:" >&2; cat "$work/$f" >&2 || true; done
+  exit 1
+}
+
+# A display of our own, so that its server can be killed.
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 30 display <"$work/displayfd" || fail "Xvfb did not start"
+export DISPLAY=":$display"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+export XDG_CACHE_HOME="$work/cache" MESA_SHADER_CACHE_DIR="$work/cache/mesa"
+mkdir -p "$MESA_SHADER_CACHE_DIR"
+
+app="$work/app"
+mkdir -p "$app"
+cp "$zarvo" "$app/zarvo"
+cp "$build/cube.dat" "$app/"
+cp -r "$build/textures" "$app/"
+[ "$point" != failure-box ] || rm "$app/textures/frame.bmp"
+
+timeout -k 5 60 "$app/zarvo" >"$work/out" 2>"$work/err" &
+pid=$!
+for _ in $(seq 1 100); do
+  game=$(ps -o pid= --ppid "$pid" | tr -d ' ')
+  [ -n "$game" ] && break
+  sleep 0.05
+done
+[ -n "$game" ] || fail "the game did not start"
+
+# Everything the game started, found while it is at the point.
+descendants() {  # pid
+  local child
+  for child in $(ps -o pid= --ppid "$1"); do
+    echo "$child"
+    descendants "$child"
+  done
+}
+help=$(wait_window Zarvo none box)
+case "$point" in
+  help-box) ;;
+  play)
+    xdotool windowactivate --sync "$help" key --clearmodifiers Return
+    main=$(wait_window Zarvo)
+    wait_covers_screen "$main"
+    ;;
+  failure-box)
+    xdotool windowactivate --sync "$help" key --clearmodifiers Return
+    # The failure box's window may reuse the help box's X id: it is up
+    # once the line is written and a process of the game's shows a box.
+    for _ in $(seq 1 400); do
+      grep -q '^zarvo: cannot start: ' "$work/err" && [ -n "$(descendants "$game")" ] &&
+        [ -n "$(windows_named Zarvo)" ] && break
+      sleep 0.05
+    done
+    wait_window Zarvo none box >/dev/null
+    ;;
+  *) fail "unknown point" ;;
+esac
+sleep 0.3
+
+started=$(descendants "$game" | tr '\n' ' ')
+if [ "$point" != play ]; then
+  [ -n "$started" ] || fail "no process of the game's shows the box"
+fi
+
+case "$cause" in
+  x-killed) expected=1; signal_to=$xvfb_pid; signal=TERM ;;
+  sigterm) expected=143; signal_to=$game; signal=TERM ;;
+  sigint) expected=130; signal_to=$game; signal=INT ;;
+  sighup) expected=129; signal_to=$game; signal=HUP ;;
+  *) fail "unknown cause" ;;
+esac
+start_ns=$(date +%s%N)
+kill -s "$signal" "$signal_to"
+status=0
+wait "$pid" || status=$?
+pid=""
+end_ns=$(date +%s%N)
+ms=$(((end_ns - start_ns) / 1000000))
+left=""
+for p in $game $started; do
+  kill -0 "$p" 2>/dev/null && left="$left $p ($(ps -o cmd= -p "$p"))"
+done
+echo "$point, $cause: ended in $ms ms, status $status, started [${started% }], left [${left# }]"
+[ "$status" = "$expected" ] || fail "exit status $status, expected $expected"
+[ -z "$left" ] || fail "still alive:$left"
+[ "$ms" -lt 5000 ] || fail "took $ms ms to end"
