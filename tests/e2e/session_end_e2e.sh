@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The end always comes: the real program, on a display of its own that the
-# script starts, is brought to a point (playing, the help box up, the
-# failure box up) and then ended from outside (the X server killed, or
-# SIGTERM, SIGINT, SIGHUP sent to the game, as a session's end does). It
-# must end within a second (asserted at 5 s on a loaded machine; the time
-# is printed), with the status of that cause, and nothing it started (by
-# process id, found while it was at the point) may still be alive.
-#   session_end_e2e.sh ZARVO BUILD_DIR POINT CAUSE
+# The end always comes: the real program, on a display of its own
+# (scripts/with-display.sh, which names its server's process), is brought
+# to a point (playing, the help box up, the failure box up) and then ended
+# from outside (the X server killed, or SIGTERM, SIGINT, SIGHUP sent to the
+# game, as a session's end does). It must end within a second (asserted at
+# 5 s on a loaded machine; the time is printed), with the status of that
+# cause, and nothing it started (by process id, found while it was at the
+# point) may still be alive.
+#   scripts/with-display.sh session_end_e2e.sh ZARVO BUILD_DIR POINT CAUSE
 # POINT: play, help-box, failure-box; CAUSE: x-killed, sigterm, sigint, sighup.
 set -euo pipefail
 
@@ -18,36 +19,15 @@ cause=$4
 # shellcheck source=x_windows.sh
 source "$(dirname "$0")/x_windows.sh"
 
+need_display session_end_e2e
+[ -n "${ZARVO_DISPLAY_SERVER_PID:-}" ] || { echo "session_end_e2e: run under scripts/with-display.sh" >&2; exit 1; }
 scratch_folder zarvo-session-end
-xvfb_pid=""
-wm_pid=""
-stop_display() {
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  end_and_clean_up
-}
-trap stop_display EXIT
 
 fail() {
   echo "session_end_e2e $point $cause: $*" >&2
   for f in out err; do echo "--- game std$f:" >&2; cat "$work/$f" >&2 || true; done
   exit 1
 }
-
-# A display of our own, so that its server can be killed.
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 30 display <"$work/displayfd" || fail "Xvfb did not start"
-export DISPLAY=":$display"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
-export XDG_CACHE_HOME="$work/cache" MESA_SHADER_CACHE_DIR="$work/cache/mesa"
-mkdir -p "$MESA_SHADER_CACHE_DIR"
 
 app="$work/app"
 mkdir -p "$app"
@@ -102,7 +82,7 @@ if [ "$point" != play ]; then
 fi
 
 case "$cause" in
-  x-killed) expected=1; signal_to=$xvfb_pid; signal=TERM ;;
+  x-killed) expected=1; signal_to=$ZARVO_DISPLAY_SERVER_PID; signal=TERM ;;
   sigterm) expected=143; signal_to=$game; signal=TERM ;;
   sigint) expected=130; signal_to=$game; signal=INT ;;
   sighup) expected=129; signal_to=$game; signal=HUP ;;
