@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The end always comes: the real program, on a display of its own
 # (scripts/with-display.sh, which names its server's process), is brought
-# to a point (playing, the help box up, the failure box up) and then ended
-# from outside (the X server killed, or SIGTERM, SIGINT, SIGHUP sent to the
-# game, as a session's end does). It must end within a second (asserted at
+# to a point (playing, minimised, the help box up, the failure box up) and
+# then ended from outside (the X server killed, or SIGTERM, SIGINT, SIGHUP
+# sent to the game, as a session's end does). It must end within a second (asserted at
 # 5 s on a loaded machine; the time is printed), with the status of that
 # cause, and nothing it started (by process id, found while it was at the
 # point) may still be alive.
 #   scripts/with-display.sh session_end_e2e.sh ZARVO BUILD_DIR POINT CAUSE
-# POINT: play, help-box, failure-box; CAUSE: x-killed, sigterm, sigint, sighup.
+# POINT: play, minimised, help-box, failure-box; CAUSE: x-killed, sigterm, sigint, sighup.
 set -euo pipefail
 
 zarvo=$1
@@ -56,10 +56,14 @@ descendants() {  # pid
 help=$(wait_window Zarvo none box)
 case "$point" in
   help-box) ;;
-  play)
+  play | minimised)
     xdotool windowactivate --sync "$help" key --clearmodifiers Return
     main=$(wait_window Zarvo)
     wait_covers_screen "$main"
+    if [ "$point" = minimised ]; then
+      # A minimised game waits in its pump, tick by tick, drawing nothing.
+      xdotool windowminimize --sync "$main"
+    fi
     ;;
   failure-box)
     xdotool windowactivate --sync "$help" key --clearmodifiers Return
@@ -77,7 +81,7 @@ esac
 sleep 0.3
 
 started=$(descendants "$game" | tr '\n' ' ')
-if [ "$point" != play ]; then
+if [ "$point" = help-box ] || [ "$point" = failure-box ]; then
   [ -n "$started" ] || fail "no process of the game's shows the box"
 fi
 

@@ -191,10 +191,15 @@ void sdl_windowing::collect() {
     }
 }
 
-void sdl_windowing::pump_events() {
+void sdl_windowing::end_if_session_ends() {
     // The session asked the game to end: it ends here, wherever it is (the
-    // set-up, play, a slice's snap), with the status that says why.
+    // set-up, play, a slice's snap, a minimised window's wait), with the
+    // status that says why.
     if (const int status = sdl::session_end_status()) end_process(status);
+}
+
+void sdl_windowing::pump_events() {
+    end_if_session_ends();
     if (!window_) {
         // No window, no handlers: what SDL still reports is thrown away.
         SDL_PumpEvents();
@@ -203,6 +208,8 @@ void sdl_windowing::pump_events() {
     }
     collect();
     for (;;) {
+        // A hidden or minimised window keeps the pump here, tick by tick.
+        end_if_session_ends();
         if (pending_.empty() && idle()) {
             const uint64_t now = SDL_GetTicks64();
             if (next_tick_ms_ > now) SDL_WaitEventTimeout(nullptr, static_cast<int>(next_tick_ms_ - now));
