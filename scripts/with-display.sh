@@ -32,6 +32,8 @@ Xvfb -displayfd 3 -screen 0 "${size}x${depth}" -nolisten tcp -noreset 3>"$work/d
 xvfb_pid=$!
 read -r -t 30 display <"$work/displayfd" || { echo "with-display: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$display"
+# The server's process, for a test that takes the display away.
+export ZARVO_DISPLAY_SERVER_PID=$xvfb_pid
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!

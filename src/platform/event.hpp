@@ -16,7 +16,7 @@ enum class event_kind : uint8_t {
     mouse_move,
     mouse_up,
     timer1,
-    close_request,  // the close button, the window manager, SIGTERM
+    close_request,  // the close button, the window manager, SDL_QUIT
 };
 
 struct event {

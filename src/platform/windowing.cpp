@@ -108,6 +108,8 @@ void windowing_base::deliver(const std::function<void()>& handler) {
     try {
         write_report_line("zarvo: " + report);
         show_report(report, report_title_);
+    } catch (const process_end&) {
+        throw;  // the session ended the game while the box was up
     } catch (...) {
         // A box that cannot be shown (no display, no fonts) must not keep
         // the process alive: the line has reached standard error first.

@@ -54,7 +54,8 @@ struct window_events {
     std::function<void()> terminate;
     std::function<void()> timer1;
     // The desktop asked to close the main window (its close button, the
-    // window manager, SIGTERM).
+    // window manager; on Windows the session's end). On Linux the
+    // session's signals end the process instead (sdl/session_end.hpp).
     std::function<void()> close_request;
 };
 
@@ -82,7 +83,8 @@ public:
     // Opaque handle of the main window, as handed to CreateDevice.
     virtual uint32_t window_handle() const = 0;
 
-    // Modal box with an OK button; text lines are separated by CR LF.
+    // Modal box with an OK button; text lines are separated by CR LF. The
+    // SDL layer breaks lines too long for a 640-pixel box (wrap_lines.hpp).
     virtual void message_box(const std::string& text, const std::string& title) = 0;
 
     // Delivers every pending event to its handler, in arrival order.

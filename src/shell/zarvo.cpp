@@ -10,6 +10,7 @@
 #include "input/camera.hpp"
 #include "input/mouse.hpp"
 #include "model/flash_rotate.hpp"
+#include "shell/failure_words.hpp"
 #include "support/convert.hpp"
 #include "support/error.hpp"
 #include "support/lasting.hpp"
@@ -118,11 +119,12 @@ void load() {
     flash_rotate::select_slice();
     if (running == 0) {
         // Set-up failed: say why on standard error, then the usual shutdown,
-        // which shows the same line in a box, for a player who started the
-        // game from the desktop and sees no standard error.
+        // which shows a box for a player who started the game from the
+        // desktop and sees no standard error: what is wrong and what to do,
+        // then the same line.
         const std::string why = "zarvo: cannot start: " + initialize::setup_failure;
         std::cerr << why << std::endl;
-        shut_down(status_setup_failed, why);
+        shut_down(status_setup_failed, failure_box_text(initialize::setup_failure, why));
         return;
     }
 

@@ -52,7 +52,7 @@ lib=usr/lib/games/zarvo
 share=usr/share/games/zarvo
 (cd "$root" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort) >"$work/unpacked"
 data_files=(cube.dat textures/frame.bmp textures/wtbk0.bmp textures/wtbk1.bmp textures/wtbk2.bmp textures/wtbk3.bmp
-            textures/wtbk4.bmp zarvo-256.bmp zarvo.bmp)
+            textures/wtbk4.bmp)
 {
   printf '%s\n' usr/games/zarvo $lib/zarvo usr/share/applications/zarvo.desktop \
     usr/share/doc/zarvo/changelog.gz usr/share/doc/zarvo/copyright \

@@ -50,8 +50,6 @@ $libdir/textures/wtbk2.bmp
 $libdir/textures/wtbk3.bmp
 $libdir/textures/wtbk4.bmp
 $libdir/zarvo
-$libdir/zarvo-256.bmp
-$libdir/zarvo.bmp
 share/applications/zarvo.desktop
 share/icons/hicolor/256x256/apps/zarvo.png
 share/icons/hicolor/32x32/apps/zarvo.png

@@ -152,12 +152,16 @@ TEST_P(SetUpFailure, DrawsNoFrameShutsDownSaysWhyOnStandardErrorAndInABoxAndEnds
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_TRUE(starts_with(err, "zarvo: cannot start: ")) << err;
     for (const auto& mention : c.stderr_mentions) EXPECT_NE(err.find(mention), std::string::npos) << mention << " in " << err;
-    // The box says the same line, titled with the game's name.
+    // The box, titled with the game's name, tells the player what is wrong
+    // in a sentence (failure_words_test has them), then gives the same line.
     const auto& boxes = game.window().message_boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, Zarvo::help_text);
     EXPECT_EQ(boxes[1].title, "Zarvo");
-    EXPECT_EQ(boxes[1].text + "\n", err);
+    EXPECT_TRUE(starts_with(boxes[1].text, "Zarvo cannot start. ")) << boxes[1].text;
+    const std::string line = "\r\n" + err.substr(0, err.size() - 1);
+    ASSERT_GE(boxes[1].text.size(), line.size());
+    EXPECT_EQ(boxes[1].text.substr(boxes[1].text.size() - line.size()), line) << boxes[1].text;
     EXPECT_FALSE(boxes[1].report);
     if (c.also) c.also(game, data);
 }

@@ -9,6 +9,8 @@
 #include "platform/event.hpp"
 #include "platform/pointer_mapping.hpp"
 #include "platform/sdl/box_colours.hpp"
+#include "platform/sdl/message_box.hpp"
+#include "platform/sdl/session_end.hpp"
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/window_icon.hpp"
 #include "support/error.hpp"
@@ -62,6 +64,7 @@ void sdl_windowing::open_window() {
         sdl_started_ = true;
     }
     SDL_EventState(SDL_TEXTINPUT, SDL_DISABLE);
+    sdl::note_session_end();
     window_ = SDL_CreateWindow(style_.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                style_.client_width, style_.client_height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window_) sdl_failure("cannot create the main window");
@@ -98,23 +101,14 @@ bool sdl_windowing::fills_its_screen() const {
 uint32_t sdl_windowing::window_handle() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
 void sdl_windowing::message_box(const std::string& text, const std::string& title) {
-    // The game separates lines with CR LF; SDL's box breaks them at LF.
-    const std::vector<std::string> lines = split_crlf(text);
-    std::string body = lines.front();
-    for (std::size_t i = 1; i < lines.size(); ++i) body += '\n' + lines[i];
-    const SDL_MessageBoxButtonData ok{
-        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
     // Owned by the main window once it shows, so that it stays above it
     // (over the full-screen picture too). A box owned by a hidden window
     // would be placed off-centre by SDL's X11 box, so the help box, shown
     // before the window, has no owner and is centred on the screen.
     const bool shown = window_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN);
     // The same colours whatever the screen's depth (box_colours.hpp).
-    const SDL_MessageBoxColorScheme colours =
-        sdl::box_colour_scheme_for_display(shown ? SDL_GetWindowDisplayIndex(window_) : 0);
-    const SDL_MessageBoxData box{0, shown ? window_ : nullptr, title.c_str(), body.c_str(), 1, &ok, &colours};
-    int pressed = 0;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) sdl_failure("cannot show the message box");
+    sdl::show_box({title, text, sdl::box_colour_scheme_for_display(shown ? SDL_GetWindowDisplayIndex(window_) : 0),
+                   shown ? window_ : nullptr});
 }
 
 std::filesystem::path sdl_windowing::app_path() const {
@@ -197,7 +191,15 @@ void sdl_windowing::collect() {
     }
 }
 
+void sdl_windowing::end_if_session_ends() {
+    // The session asked the game to end: it ends here, wherever it is (the
+    // set-up, play, a slice's snap, a minimised window's wait), with the
+    // status that says why.
+    if (const int status = sdl::session_end_status()) end_process(status);
+}
+
 void sdl_windowing::pump_events() {
+    end_if_session_ends();
     if (!window_) {
         // No window, no handlers: what SDL still reports is thrown away.
         SDL_PumpEvents();
@@ -206,6 +208,8 @@ void sdl_windowing::pump_events() {
     }
     collect();
     for (;;) {
+        // A hidden or minimised window keeps the pump here, tick by tick.
+        end_if_session_ends();
         if (pending_.empty() && idle()) {
             const uint64_t now = SDL_GetTicks64();
             if (next_tick_ms_ > now) SDL_WaitEventTimeout(nullptr, static_cast<int>(next_tick_ms_ - now));

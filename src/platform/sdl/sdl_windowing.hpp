@@ -87,6 +87,8 @@ private:
     // Moves what SDL has queued (and the tick, when due) onto pending_.
     void collect();
     bool idle() const;
+    // Ends the process when the session has asked the game to end.
+    void end_if_session_ends();
 
     window_style style_;
     window_events events_;

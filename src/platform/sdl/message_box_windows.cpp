@@ -1,0 +1,29 @@
+#include <SDL.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/message_box.hpp"
+#include "platform/windowing.hpp"
+#include "support/error.hpp"
+
+namespace platform::sdl {
+
+// SDL's box on Windows is the system's MessageBoxW, which breaks long lines
+// to fit the screen by itself and runs in the game's process: there is no
+// driver-threaded fork to guard against.
+void show_box(const box_content& box) {
+    const std::vector<std::string> lines = split_crlf(box.text);
+    std::string body = lines.front();
+    for (std::size_t i = 1; i < lines.size(); ++i) body += '\n' + lines[i];
+    const SDL_MessageBoxButtonData ok{
+        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
+    const SDL_MessageBoxData data{0, box.owner, box.title.c_str(), body.c_str(), 1, &ok, &box.colours};
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+        throw support::error(support::errc::invalid_argument, std::string("cannot show the message box: ") + SDL_GetError());
+    }
+}
+
+}  // namespace platform::sdl
