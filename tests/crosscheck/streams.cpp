@@ -1,6 +1,7 @@
 #include "crosscheck/streams.hpp"
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -98,14 +99,15 @@ private:
 };
 
 void add_turns(std::vector<stream>& out) {
-    // From the starting camera and from azimuths on both sides of each
-    // boundary the drag's direction depends on.
-    for (const int azimuth_steps : {0, 18, 19, 36, 37, 54, 55, 72})
+    // From the starting camera (azimuth 310) and, 5 degrees a step, from
+    // both sides of each azimuth where the drag's direction turns: 360 and
+    // 5, 90 and 95, 180 and 185, 270 and 275, and 0 (reached going down).
+    for (const int azimuth_steps : {0, 10, 11, 28, 29, 46, 47, 64, 65, -62})
         for (const int slice : {0, 3, 6})
             for (const int sign : {1, -1}) {
                 builder b("quarter turn slice " + std::to_string(slice) + (sign > 0 ? " +" : " -") + " azimuth steps " +
                           std::to_string(azimuth_steps));
-                if (azimuth_steps) b.orbit_sideways(azimuth_steps, 1);
+                if (azimuth_steps) b.orbit_sideways(std::abs(azimuth_steps), azimuth_steps > 0 ? 1 : -1);
                 b.select(slice).drag(slice, 10, sign).up(left);
                 // The same slice back, and a second quarter turn of another.
                 b.drag(slice, 10, -sign).up(left);
