@@ -56,8 +56,8 @@ test-asan: deps
 
 # The benchmarks (not part of make test): the release build with them on,
 # run under a display of their own, 1024x768 and then 1920x1080 (only the
-# comparison with the bare programs there). BENCH_DEPTH=16 runs them on a
-# 16-bit X screen.
+# comparison with the bare programs there); then the Windows build under
+# Wine against the Linux one. BENCH_DEPTH=16 runs them on a 16-bit X screen.
 BENCH_DEPTH ?= 24
 bench:
 	@scripts/install-deps.sh bench
@@ -65,6 +65,9 @@ bench:
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	scripts/with-display.sh --depth $(BENCH_DEPTH) bench/run.sh $(BUILD)
 	scripts/with-display.sh --depth $(BENCH_DEPTH) --size 1920x1080 bench/run.sh $(BUILD) compare
+	$(MAKE) --no-print-directory windows-tree WIN_FLAGS="-DZARVO_WERROR=ON -DZARVO_BENCH=ON" >/dev/null
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target benchmarks
+	scripts/with-display.sh --depth $(BENCH_DEPTH) scripts/with-wine.sh bench/windows_linux.sh $(BUILD) $(WIN_BUILD)
 
 # Measured from a clean clone on a 15-core machine with the packages already
 # there and other builds running beside it: 3 min 14 s, most of it the three

@@ -1,0 +1,58 @@
+# The replay's text is fit to be compared: two runs print the same text,
+# and a changed stream (one more orbit step at the start) or one flipped
+# bit of one stored vertex changes the text of every stream, the flipped
+# bit only in the vertices' digest.
+#   cmake -DREPLAY=crosscheck_replay -DOUT=dir -P check_replay.cmake
+cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/replay_blocks.cmake)
+set(args --table --random 3 400)
+
+foreach(run first second nudged flipped)
+  set(extra)
+  if(run STREQUAL "nudged")
+    set(extra --nudge)
+  elseif(run STREQUAL "flipped")
+    set(extra --flip-vertex-bit)
+  endif()
+  zarvo_run_replay(${OUT}/check-${run}.txt ${REPLAY} ${args} ${extra})
+  zarvo_read_replay(${OUT}/check-${run}.txt ${run})
+  zarvo_replay_blocks("${${run}}" ${run}_blocks)
+endforeach()
+
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "two runs of the same streams printed different text: ${OUT}/check-first.txt, check-second.txt")
+endif()
+list(LENGTH first_blocks streams)
+if(streams LESS 100)
+  message(FATAL_ERROR "only ${streams} streams played")
+endif()
+
+foreach(changed nudged flipped)
+  list(LENGTH ${changed}_blocks n)
+  if(NOT n EQUAL streams)
+    message(FATAL_ERROR "${changed}: ${n} streams, not ${streams}")
+  endif()
+endforeach()
+
+set(unchanged_by_nudge 0)
+set(flip_elsewhere 0)
+foreach(plain nudged flipped IN ZIP_LISTS first_blocks nudged_blocks flipped_blocks)
+  if(plain STREQUAL nudged)
+    math(EXPR unchanged_by_nudge "${unchanged_by_nudge} + 1")
+    string(REGEX MATCH "^[^\n]*" name "${plain}")
+    message(STATUS "one more orbit step left the text alike: ${name}")
+  endif()
+  # Away from the vertices' digest line the flipped bit leaves the text alone.
+  string(REGEX REPLACE "\nvertices [0-9a-f]+\n" "\n" plain_rest "${plain}")
+  string(REGEX REPLACE "\nvertices [0-9a-f]+\n" "\n" flipped_rest "${flipped}")
+  if(plain STREQUAL flipped OR NOT plain_rest STREQUAL flipped_rest)
+    math(EXPR flip_elsewhere "${flip_elsewhere} + 1")
+    string(REGEX MATCH "^[^\n]*" name "${plain}")
+    message(STATUS "the flipped vertex bit was not seen in the vertices' digest alone: ${name}")
+  endif()
+endforeach()
+if(unchanged_by_nudge GREATER 0 OR flip_elsewhere GREATER 0)
+  message(FATAL_ERROR "${unchanged_by_nudge} streams unchanged by a changed stream, ${flip_elsewhere} not showing a flipped bit")
+endif()
+string(REGEX MATCH "played [^\n]*" played "${first}")
+message(STATUS "${played}: reproducible, and every stream's text changed with its stream and with one vertex bit")
