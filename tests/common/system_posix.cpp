@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -30,11 +33,27 @@ program_run run_program(const std::filesystem::path& program, const std::vector<
     program_run run;
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return run;
+    // Everything the child needs is made here: between fork and exec it
+    // may only call what is safe in a copy of a process with threads.
     std::vector<std::string> words{program.string()};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
+    std::vector<std::string> settings;
+    for (char** e = environ; *e; ++e) {
+        const std::string setting = *e;
+        const std::string name = setting.substr(0, setting.find('='));
+        const bool changed = std::any_of(environment.begin(), environment.end(), [&](const std::string& c) {
+            return c.compare(0, name.size() + 1, name + "=") == 0;
+        });
+        if (!changed) settings.push_back(setting);
+    }
+    for (const std::string& c : environment)
+        if (c.find('=') + 1 < c.size()) settings.push_back(c);  // NAME= alone removes NAME
+    std::vector<char*> envp;
+    for (std::string& e : settings) envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     const pid_t child = fork();
     if (child < 0) {
@@ -42,17 +61,11 @@ program_run run_program(const std::filesystem::path& program, const std::vector<
         close(out[1]);
         return run;
     }
-    if (child == 0) {  // only async-signal-safe calls and the exec from here on
+    if (child == 0) {
         dup2(out[1], STDOUT_FILENO);
         dup2(out[1], STDERR_FILENO);
-        for (const std::string& setting : environment) {
-            const std::size_t eq = setting.find('=');
-            const std::string name = setting.substr(0, eq);
-            if (eq + 1 >= setting.size()) unsetenv(name.c_str());
-            else setenv(name.c_str(), setting.c_str() + eq + 1, 1);
-        }
         if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(127);
-        execvp(argv[0], argv.data());
+        execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(out[1]);

@@ -4,10 +4,14 @@
 #include <windows.h>
 #include <psapi.h>
 
-#include <cstdlib>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "common/system.hpp"
 
