@@ -7,7 +7,6 @@
 # helper that a test's program started would hold ctest's output pipe, and
 # ctest would wait for it to the test's time limit.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/zarvo-wine.XXXXXX")
 export ZARVO_WINEPREFIX=$work/prefix
 export WINEPREFIX=$ZARVO_WINEPREFIX
