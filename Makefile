@@ -74,7 +74,7 @@ bench:
 # builds (the Debian package with its lintian, release, ASan+UBSan); the
 # release ctest takes about 50 s (its e2e tests run one at a time) and the
 # sanitizer ctest about 25 s.
-test: test-release test-asan
+test: test-release test-asan test-windows
 
 # The Windows build, cross-built with MinGW-w64 in $(WIN_BUILD): SDL2 and
 # libepoxy for Windows built from Debian's sources and cached per machine
@@ -95,9 +95,13 @@ windows-tree:
 windows: windows-tree
 	cmake --build $(WIN_BUILD) -j $(JOBS)
 
+# The Windows tests run under Wine on a display of their own, in a Wine
+# prefix of their own (scripts/with-wine.sh); ctest starts each program
+# through scripts/wine-run.sh.
 test-windows: deps
 	$(MAKE) --no-print-directory windows-tree WIN_FLAGS="$(DEV_FLAGS)"
 	cmake --build $(WIN_BUILD) -j $(JOBS)
+	scripts/with-display.sh scripts/with-wine.sh ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
 
 # The fuzzers: clang with libFuzzer, ASan and UBSan, in a build tree of
 # their own; each runs SECONDS on every core.

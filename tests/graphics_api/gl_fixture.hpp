@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "common/system.hpp"
 #include "graphics/api/d3dx8_math.hpp"
 #include "graphics/api/headless/headless_device.hpp"
 #include "graphics/api/runtime.hpp"
@@ -69,8 +70,7 @@ inline testing::AssertionResult close_to(uint16_t actual, rgb want, int slack = 
 class gl_device : public testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no DISPLAY: the OpenGL device needs a display";
+        if (!test_support::display_available()) GTEST_SKIP() << "no DISPLAY: the OpenGL device needs a display";
         if (!SDL_WasInit(SDL_INIT_VIDEO)) {
             SDL_SetMainReady();
             ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();

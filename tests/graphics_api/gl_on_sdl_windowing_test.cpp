@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "common/system.hpp"
 #include "graphics/api/gl/gl_device.hpp"
 #include "graphics/api/runtime.hpp"
 #include "graphics_api/support.hpp"
@@ -33,8 +33,7 @@ uint32_t next_window_id() {
 // Takes the whole screen: runs alone on the display (RUN_SERIAL, see
 // support.hpp).
 TEST(gl_on_sdl_windowing_on_screen, draws_on_the_main_window_covered_full_screen) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no DISPLAY: the OpenGL device needs a display";
+    if (!test_support::display_available()) GTEST_SKIP() << "no DISPLAY: the OpenGL device needs a display";
 
     platform::sdl_windowing windowing;
     install_backend(shell::gl_backend_on(windowing));

@@ -5,11 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "common/system.hpp"
 #include "graphics_api/gl_fixture.hpp"
 
 namespace {
@@ -28,7 +28,7 @@ bool show_and_wait(SDL_Window* window) {
     return false;
 }
 
-// What the screen shows, taken by ImageMagick's import: 8-bit RGB.
+// What the screen shows, 8-bit RGB.
 class screen_shot {
 public:
     explicit screen_shot(const temp_dir& dir) {
@@ -36,13 +36,7 @@ public:
         SDL_GetDesktopDisplayMode(0, &mode);
         width_ = mode.w;
         height_ = mode.h;
-        const std::string file = dir.file("screen.rgb");
-        const std::string command = "import -silent -window root -depth 8 rgb:" + file;
-        if (std::system(command.c_str()) == 0) {
-            const std::vector<char> bytes = test_support::read_bytes(file);
-            pixels_.assign(bytes.begin(), bytes.end());
-        }
-        if (pixels_.size() != static_cast<size_t>(width_) * height_ * 3) pixels_.clear();
+        pixels_ = test_support::screen_rgb(width_, height_, dir.file("screen.rgb"));
     }
     bool taken() const { return !pixels_.empty(); }
     uint32_t at(int x, int y) const {
@@ -88,7 +82,7 @@ TEST_F(gl_device_on_screen, presents_into_a_letterbox_in_a_window_of_another_sha
     SDL_GetWindowPosition(window, &wx, &wy);
     const screen_shot shot =
         present_until(*dev, dir, [&](const screen_shot& s) { return s.at(wx + 400, wy + 300) == 0xFF; });
-    ASSERT_TRUE(shot.taken()) << "no screen shot (ImageMagick's import)";
+    ASSERT_TRUE(shot.taken()) << "no screen shot";
     const gl::rectangle boxed = gl::last_present(*dev);
     EXPECT_EQ(boxed.x, 133);
     EXPECT_EQ(boxed.y, 0);
@@ -117,7 +111,7 @@ TEST_F(gl_device_on_screen, presents_texel_for_pixel_on_a_screen_of_the_same_siz
     const screen_shot shot = present_until(*dev, dir, [](const screen_shot& s) {
         return s.at(255, 191) == 0xFFFFFF && s.at(256, 191) == 0xFF && s.at(0, 767) == 0xFF;
     });
-    ASSERT_TRUE(shot.taken()) << "no screen shot (ImageMagick's import)";
+    ASSERT_TRUE(shot.taken()) << "no screen shot";
     const gl::rectangle full = gl::last_present(*dev);
     EXPECT_EQ(full.x, 0);
     EXPECT_EQ(full.y, 0);

@@ -10,9 +10,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "common/system.hpp"
 #include "graphics_api/picture_texels.hpp"
 #include "graphics_api/support.hpp"
 #include "support/error.hpp"
@@ -348,10 +347,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(picture, an_unreadable_file_names_the_cause) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    if (const auto why = test_support::why_permissions_do_not_stop_reading()) GTEST_SKIP() << *why;
     temp_dir dir;
     const std::string path = write_bmp(dir.file("locked.bmp"), 4, 2, sample);
-    chmod(path.c_str(), 0);
+    std::filesystem::permissions(path, std::filesystem::perms::none);
     try {
         load_picture(path, {});
         FAIL() << "loaded an unreadable file";

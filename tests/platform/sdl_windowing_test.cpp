@@ -1,7 +1,7 @@
 // The SDL windowing layer on a real X display (scripts/with-display.sh
 // gives one under make test): the window as created, Timer1 on the real
 // clock, the translation and order of SDL's events, full screen, the
-// cursor, and the application directory through a symlink. Events are put
+// cursor, and the application directory from elsewhere and through a symlink. Events are put
 // into SDL's own queue (SDL_PushEvent), so the whole path from SDL's event
 // to the game's handler runs; tests/e2e drives the same layer with real
 // X input.
@@ -9,20 +9,18 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "common/child_run.hpp"
+#include "common/system.hpp"
 #include "common/temp_dir.hpp"
 #include "platform/event_trace.hpp"
 #include "platform/pointer_mapping.hpp"
@@ -57,7 +55,7 @@ protected:
     bool tick_outside_pump = false;
 
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (make test runs these under Xvfb)";
+        if (!test_support::display_available()) GTEST_SKIP() << "no X display (make test runs these under Xvfb)";
         events.timer1 = [this] {  // counted, not traced: the real clock decides how many
             ++ticks;
             if (!pumping) tick_outside_pump = true;
@@ -233,51 +231,72 @@ TEST_F(sdl_session, nothing_is_delivered_once_the_window_is_unloaded) {
     EXPECT_EQ(ticks, 0);
 }
 
-// Runs a shell command under a time limit; answers its standard output and
-// leaves its exit status in `status`.
-std::string run_command(const std::string& command, int& status) {
-    const std::string limited = "timeout -k 5 30 sh -c '" + command + "'";
-    FILE* out = popen(limited.c_str(), "r");
-    if (!out) return "";
-    std::string text;
-    std::array<char, 256> buf{};
-    while (std::fgets(buf.data(), buf.size(), out)) text += buf.data();
-    const int raw = pclose(out);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return text;
-}
-
 using test_support::temp_dir;
 
-TEST(sdl_app_path, is_where_the_program_lies_whatever_the_symlink_or_the_current_directory) {
-    const fs::path probe = fs::canonical(ZARVO_WINDOWING_PROBE);
+// The child runs: one prints the application directory, one starts the
+// window (with no display to open it on, in the test below).
+const bool children_registered = [] {
+    if (test_support::child_case("app-path"))
+        test_support::register_child("PrintsTheAppPath", [] {
+            std::cout << "app path: " << sdl_windowing().app_path().string() << std::endl;
+        });
+    if (test_support::child_case("window"))
+        test_support::register_child("StartsTheWindow", [] {
+            sdl_windowing w;
+            platform::window_events events;
+            events.load = [&] { w.end_process(0); };
+            std::exit(w.run(platform::window_style{}, events));
+        });
+    return true;
+}();
+
+// This program started as the child that prints its application directory,
+// from another folder, by each of the names given; each answer must be the
+// folder where the program really lies.
+void expect_app_path_is_program_folder(const fs::path& program, const std::vector<fs::path>& ways,
+                                       const fs::path& elsewhere) {
+    for (const fs::path& way : ways) {
+        SCOPED_TRACE(way.string());
+        const test_support::program_run run = test_support::run_child("app-path", "PrintsTheAppPath", {}, elsewhere, way);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("app path: " + program.parent_path().string() + "\n"), std::string::npos)
+            << run.output;
+    }
+}
+
+TEST(sdl_app_path, is_where_the_program_lies_whatever_the_current_directory) {
+    const fs::path program = fs::canonical(test_support::own_program());
+    temp_dir tmp;
+    ASSERT_FALSE(tmp.path().empty());
+    expect_app_path_is_program_folder(program, {program}, tmp.path());
+}
+
+TEST(sdl_app_path, is_where_the_program_lies_whatever_the_symlink_to_it) {
+    if (const auto why = test_support::why_no_symbolic_links()) GTEST_SKIP() << *why;
+    const fs::path program = fs::canonical(test_support::own_program());
     temp_dir tmp;
     ASSERT_FALSE(tmp.path().empty());
     fs::create_directories(tmp.path() / "links" / "deeper");
     fs::create_directories(tmp.path() / "elsewhere");
-    fs::create_symlink(probe, tmp.path() / "links" / "probe");
+    fs::create_symlink(program, tmp.path() / "links" / "probe");
     fs::create_symlink(tmp.path() / "links" / "probe", tmp.path() / "links" / "deeper" / "probe-again");
-    const std::vector<fs::path> ways{probe, tmp.path() / "links" / "probe",
-                                     tmp.path() / "links" / "deeper" / "probe-again"};
-    for (const fs::path& way : ways) {
-        SCOPED_TRACE(way.string());
-        int status = -1;
-        const std::string out =
-            run_command("cd " + (tmp.path() / "elsewhere").string() + " && " + way.string() + " app-path", status);
-        EXPECT_EQ(status, 0);
-        EXPECT_EQ(out, probe.parent_path().string() + "\n");
-    }
+    expect_app_path_is_program_folder(
+        program, {tmp.path() / "links" / "probe", tmp.path() / "links" / "deeper" / "probe-again"},
+        tmp.path() / "elsewhere");
 }
 
 TEST(sdl_start, no_display_gives_one_clear_line_and_a_non_zero_status) {
-    int status = 0;
-    const std::string out = run_command(std::string("DISPLAY=:59999 WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 ") +
-                                            ZARVO_WINDOWING_PROBE + " window 2>&1",
-                                        status);
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(out.rfind("zarvo: Unhandled error 5: cannot start SDL video: ", 0), 0u) << out;
-    // (A sanitizer build may add its own summary after it.)
-    EXPECT_EQ(out.find("\nzarvo:"), std::string::npos) << out;
+    if (test_support::this_system() == test_support::test_system::windows)
+        GTEST_SKIP() << "Windows always has its desktop: there is no display to be missing";
+    const test_support::program_run run = test_support::run_child(
+        "window", "StartsTheWindow", {"DISPLAY=:59999", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"});
+    EXPECT_EQ(run.status, 1) << run.output;
+    // Past what GoogleTest prints as the child starts, the one line (a
+    // sanitizer build may add its own summary after it).
+    const std::size_t line = run.output.find("zarvo: ");
+    ASSERT_NE(line, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.compare(line, 50, "zarvo: Unhandled error 5: cannot start SDL video: "), 0) << run.output;
+    EXPECT_EQ(run.output.find("\nzarvo:", line), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -11,9 +11,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/system.hpp"
 #include "session.hpp"
 
 namespace {
@@ -68,10 +71,26 @@ std::function<void(const shell::scene_dir&)> picture_bytes(std::string file, std
     };
 }
 
+using test_support::test_system;
+
+// A class that one system has and the other has not; each system's own
+// rows give the text it shows for the same trouble.
+struct only {
+    test_system on;
+    const char* why_not_elsewhere;
+};
+const only posix_links{test_system::posix, "symbolic links: none on Windows here"};
+const only posix_proc{test_system::posix, "/proc/self/mem: none on Windows"};
+const only posix_texts{test_system::posix, "Linux's C library text; Windows has its own row"};
+const only windows_texts{test_system::windows, "the Windows C runtime's text; Linux has its own row"};
+const only windows_holds{test_system::windows, "a file held without sharing: Linux has no such open"};
+
 struct bad_input {
     const char* name;
     std::function<void(const shell::scene_dir&)> arrange;
     std::vector<std::string> says;  // each found in the line on standard error
+    std::optional<only> system = std::nullopt;
+    const char* held = nullptr;  // a file held open without sharing while the game starts
 };
 
 [[maybe_unused]] void PrintTo(const bad_input& c, std::ostream* os) { *os << c.name; }
@@ -101,12 +120,18 @@ const bad_input cases[] = {
     {"CubeDatColourNotANumber", cube_value(3, "0xFF00FF00"), {"field colour: \"0xFF00FF00\" is not a number"}},
     {"CubeDatValueTooLong", cube_value(0, std::string(5000, '1')),
      {"field x: \"111111111111111111111111...\" is not a number (longer than 1024 characters)"}},
-    {"CubeDatFolder", folder_for("cube.dat"), {"cube.dat: cannot read: Is a directory"}},
+    {"CubeDatFolder", folder_for("cube.dat"), {"cube.dat: cannot read: Is a directory"}, posix_texts},
+    {"CubeDatFolderOnWindows", folder_for("cube.dat"), {"cube.dat: cannot open: Permission denied"}, windows_texts},
     // Opens, but every read fails (address 0 of the process is never mapped):
     // unreadable even for root.
-    {"CubeDatUnreadable", link("cube.dat", "/proc/self/mem"), {"cube.dat: cannot read: Input/output error"}},
-    {"CubeDatLinkLoop", link("cube.dat", "cube.dat"), {"cube.dat: cannot open: Too many levels of symbolic links"}},
-    {"CubeDatLinkDangling", link("cube.dat", "nowhere.dat"), {"cube.dat: cannot open: No such file or directory"}},
+    {"CubeDatUnreadable", link("cube.dat", "/proc/self/mem"), {"cube.dat: cannot read: Input/output error"}, posix_proc},
+    // Another program has it open and shares it with no one.
+    {"CubeDatHeldByAnotherProgram", [](const shell::scene_dir&) {}, {"cube.dat: cannot open: Permission denied"},
+     windows_holds, "cube.dat"},
+    {"CubeDatLinkLoop", link("cube.dat", "cube.dat"), {"cube.dat: cannot open: Too many levels of symbolic links"},
+     posix_links},
+    {"CubeDatLinkDangling", link("cube.dat", "nowhere.dat"), {"cube.dat: cannot open: No such file or directory"},
+     posix_links},
 
     {"FrameMissing", [](const shell::scene_dir& d) { d.remove("textures/frame.bmp"); },
      {"textures/frame.bmp\": no such file"}},
@@ -146,15 +171,24 @@ const bad_input cases[] = {
      {"frame.bmp\": corrupt BMP header (size 13312x16264, more than 18 bytes of run-length data can hold)"}},
     {"FrameFolder", folder_for("textures/frame.bmp"), {"frame.bmp\": is a folder, not a picture"}},
     {"FrameUnreadable", link("textures/frame.bmp", "/proc/self/mem"),
-     {"frame.bmp\": cannot be read: Input/output error"}},
+     {"frame.bmp\": cannot be read: Input/output error"}, posix_proc},
+    {"FrameHeldByAnotherProgram", [](const shell::scene_dir&) {},
+     {"frame.bmp\": cannot be opened: Permission denied"}, windows_holds, "textures/frame.bmp"},
 };
 
 class BadInput : public ::testing::TestWithParam<bad_input> {};
 
 TEST_P(BadInput, EndsTheGameWithOneLineNamingTheCauseAndAFailingStatus) {
     const bad_input& c = GetParam();
+    if (c.system && c.system->on != test_support::this_system()) GTEST_SKIP() << c.system->why_not_elsewhere;
     shell::scene_dir data(ZARVO_DATA_DIR);
     c.arrange(data);
+    std::unique_ptr<test_support::exclusive_hold> hold;
+    if (c.held) {
+        std::string why_not;
+        hold = test_support::hold_exclusively(data.path() / c.held, why_not);
+        ASSERT_TRUE(hold) << why_not;
+    }
     shell::headless_game game(data.path());
 
     const int status = game.run();
@@ -164,21 +198,14 @@ TEST_P(BadInput, EndsTheGameWithOneLineNamingTheCauseAndAFailingStatus) {
     const std::string& err = game.error_output();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(err.rfind("zarvo: cannot start: ", 0), 0u) << err;
-    for (const auto& s : c.says) EXPECT_NE(err.find(s), std::string::npos) << "\"" << s << "\" in " << err;
+    for (std::string s : c.says) {
+        std::replace(s.begin(), s.end(), '/', static_cast<char>(fs::path::preferred_separator));  // the system's own paths
+        EXPECT_NE(err.find(s), std::string::npos) << "\"" << s << "\" in " << err;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadInput, ::testing::ValuesIn(cases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
-
-// Bytes this process has read through system calls so far.
-uint64_t bytes_read_so_far() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    uint64_t value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:") return value;
-    return 0;
-}
 
 // A cube.dat far larger than its values: 64 GiB, sparse, so it costs the
 // disk nothing. Only the blocks the 3,888 values need are read.
@@ -190,6 +217,22 @@ protected:
     shell::scene_dir data{ZARVO_DATA_DIR};
 
     void grow_cube_dat() const { fs::resize_file(data.path() / "cube.dat", huge); }
+
+    // Bytes this process has read through the system so far; 0 where the
+    // system does not count them.
+    static uint64_t bytes_read_so_far() { return test_support::bytes_read_so_far().value_or(0); }
+
+    // That the game read something, but under the allowance; where the
+    // system does not count reads, the test (its other checks done) is
+    // skipped with that reason.
+    static void expect_read_only_the_start(uint64_t before) {
+        if (!test_support::bytes_read_so_far())
+            GTEST_SKIP() << "this system does not count the bytes a process reads (Wine's I/O counters stay at "
+                            "zero): the game's result was checked, not how much it read";
+        const uint64_t read = bytes_read_so_far() - before;
+        EXPECT_GT(read, 0u) << "the reading was not counted";
+        EXPECT_LT(read, reading_allowance);
+    }
 };
 
 TEST_F(HugeCubeDat, ValidValuesThenAnythingPlaysAndReadsOnlyTheStart) {
@@ -201,7 +244,7 @@ TEST_F(HugeCubeDat, ValidValuesThenAnythingPlaysAndReadsOnlyTheStart) {
 
     EXPECT_EQ(game.frames(), 2);
     EXPECT_EQ(game.error_output(), "");
-    EXPECT_LT(bytes_read_so_far() - before, reading_allowance);
+    expect_read_only_the_start(before);
 }
 
 TEST_F(HugeCubeDat, OneEndlessValueFailsAfterReadingOnlyTheStart) {
@@ -215,7 +258,7 @@ TEST_F(HugeCubeDat, OneEndlessValueFailsAfterReadingOnlyTheStart) {
     EXPECT_NE(game.error_output().find("field x: \"????????????????????????...\" is not a number (longer than 1024"),
               std::string::npos)
         << game.error_output();
-    EXPECT_LT(bytes_read_so_far() - before, reading_allowance);
+    expect_read_only_the_start(before);
 }
 
 }  // namespace

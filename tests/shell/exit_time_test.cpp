@@ -6,18 +6,14 @@
 // the middle of a turn, without the game's shutdown, with the buffers, the
 // textures and the device still held.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <system_error>
 
+#include "common/child_run.hpp"
 #include "graphics/api/runtime.hpp"
 #include "model/flash_rotate.hpp"
 #include "platform/windowing.hpp"
@@ -28,12 +24,8 @@ namespace {
 
 using session::hw;
 
-constexpr const char* case_variable = "ZARVO_EXIT_TIME_CASE";
-
-bool child_case(const char* name) {
-    const char* value = std::getenv(case_variable);
-    return value && std::string(value) == name;
-}
+using test_support::child_case;
+using test_support::register_child;
 
 // Slice 6 chosen by a vertical move, two sideways drag steps, then at
 // frame 3 a release whose snap back lets the moves behind it wait: the
@@ -84,18 +76,6 @@ struct late_games {
 } games_at_exit;
 
 // The child runs exist only when a child run is asked for.
-template <typename Body>
-void register_child(const char* name, Body body) {
-    ::testing::RegisterTest("ExitTimeChild", name, nullptr, nullptr, __FILE__, __LINE__, [body]() -> ::testing::Test* {
-        struct run : ::testing::Test {
-            explicit run(Body b) : body_(b) {}
-            void TestBody() override { body_(); }
-            Body body_;
-        };
-        return new run(body);
-    });
-}
-
 const bool children_registered = [] {
     if (child_case("game-at-exit"))
         register_child("KeepsAGamePastMain", [] {
@@ -111,38 +91,15 @@ const bool children_registered = [] {
     return true;
 }();
 
-// Runs this program again with the case set and the gtest filter given,
-// and answers its exit status and what it printed.
-struct child_result {
-    int status = -1;
-    std::string output;
-};
-
-child_result run_child(const char* which, const char* filter) {
-    child_result result;
-    std::error_code failed;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
-    if (failed) return result;
-    const std::string command = std::string(case_variable) + "=" + which + " '" + program.string() +
-                                "' --gtest_filter='" + filter + "' 2>&1";
-    std::FILE* child = popen(command.c_str(), "r");
-    if (!child) return result;
-    std::array<char, 4096> chunk{};
-    while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), child)) result.output += chunk.data();
-    const int raw = pclose(child);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    return result;
-}
-
 TEST(ExitTime, HeadlessGamesDestroyedAndPlayedDuringStaticDestructionRunAndEndCleanly) {
-    const child_result child = run_child("game-at-exit", "ExitTimeChild.*");
+    const test_support::program_run child = test_support::run_child("game-at-exit", "KeepsAGamePastMain");
     EXPECT_EQ(child.status, 0) << child.output;
     EXPECT_NE(child.output.find("game at exit: status 0, 4 frames, slice 3, turn_steps 0"), std::string::npos)
         << child.output;
 }
 
 TEST(ExitTime, EndingTheProcessMidTurnWithoutTheShutdownEndsCleanly) {
-    const child_result child = run_child("exit-mid-turn", "ExitTimeChild.*");
+    const test_support::program_run child = test_support::run_child("exit-mid-turn", "LeavesMidTurn");
     EXPECT_EQ(child.status, 0) << child.output;
     EXPECT_NE(child.output.find("leaving mid-turn at frame 3, slice 6, turn_steps 2, 28 buffers live"), std::string::npos)
         << child.output;

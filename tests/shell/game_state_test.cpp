@@ -7,15 +7,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
-#include <system_error>
 #include <type_traits>
 #include <vector>
 
+#include "common/system.hpp"
 #include "graphics/api/runtime.hpp"
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
@@ -147,19 +147,17 @@ TEST(GameState, OneResetBringsEveryModuleBackToAFreshStateAndReleasesTheObjectsB
 // program in the modules' namespaces (or in functions of theirs) that lie in
 // a data or bss section; read-only data after relocation does not count.
 std::vector<std::string> module_data_symbols() {
-    std::error_code failed;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
-    if (failed) return {"(this program's path is not known: " + failed.message() + ")"};
-    std::FILE* table = popen(("objdump -tC '" + program.string() + "'").c_str(), "r");
-    if (!table) return {"(objdump could not be run)"};
+    const std::filesystem::path program = test_support::own_program();
+    if (program.empty()) return {"(this program's path is not known)"};
+    const test_support::program_run table = test_support::run_program("objdump", {"-tC", program.string()});
+    if (table.status != 0) return {"(objdump failed: " + table.output + ")"};
     static const std::array<std::string, 6> modules = {"initialize::", "geometry_data::", "flash_rotate::",
                                                        "mouse::",      "camera::",        "Zarvo::"};
     std::vector<std::string> found;
-    std::array<char, 4096> line{};
+    std::istringstream lines(table.output);
+    std::string text;
     // "<address> <flags> <section>\t<size> <name>"
-    while (std::fgets(line.data(), static_cast<int>(line.size()), table)) {
-        std::string text(line.data());
-        if (!text.empty() && text.back() == '\n') text.pop_back();
+    while (std::getline(lines, text)) {
         const std::size_t tab = text.find('\t');
         if (tab == std::string::npos || tab < 9 || text[tab - 1] == ' ') continue;
         const std::string left = text.substr(0, tab);
@@ -175,11 +173,13 @@ std::vector<std::string> module_data_symbols() {
         for (const std::string& m : modules)
             if (name.rfind(m, 0) == 0) found.push_back(name);
     }
-    pclose(table);
     return found;
 }
 
 TEST(GameState, EveryModulesMutableDataIsItsOneStateStruct) {
+    if (test_support::this_system() == test_support::test_system::windows)
+        GTEST_SKIP() << "the symbol table is read with objdump, a program of the build machine that a Windows "
+                        "program does not start; the Linux build checks the same modules";
     // A variable of a module outside its state struct would not be reset by
     // reset_game_state(); here it would show as a data symbol of its own.
     const std::vector<std::string> expected = {"Zarvo::state",          "camera::state",     "flash_rotate::state",

@@ -8,17 +8,15 @@
 // the objects are counted.
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
 
+#include "common/system.hpp"
 #include "graphics/api/gl/gl_device.hpp"
 #include "graphics/api/runtime.hpp"
 #include "graphics/initialize.hpp"
@@ -69,13 +67,6 @@ std::map<std::string, int> live_gl_objects() {
     return n;
 }
 
-long resident_bytes() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
-}
-
 // One drag step of the selected slice in the direction asked.
 void drag_step(int16_t sign) {
     const int16_t one = 1;
@@ -99,8 +90,7 @@ void release_scene() {
 }
 
 TEST(soak_on_screen, ten_thousand_rotation_steps_leave_no_opengl_objects_and_no_memory_behind) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no DISPLAY: the OpenGL device needs a display";
+    if (!test_support::display_available()) GTEST_SKIP() << "no DISPLAY: the OpenGL device needs a display";
 
     shell::harness_window window;
     window.set_app_path(ZARVO_DATA_DIR);
@@ -114,12 +104,12 @@ TEST(soak_on_screen, ten_thousand_rotation_steps_leave_no_opengl_objects_and_no_
             if (frame < 3) return;  // the first frames make what a frame needs
             if (steps == warm_up_steps) {
                 objects_before = live_gl_objects();
-                rss_before = rss_highest = resident_bytes();
+                rss_before = rss_highest = test_support::resident_bytes();
             }
-            if (steps > warm_up_steps) rss_highest = std::max(rss_highest, resident_bytes());
+            if (steps > warm_up_steps) rss_highest = std::max(rss_highest, test_support::resident_bytes());
             if (steps == warm_up_steps + measured_steps) {
                 objects_after = live_gl_objects();
-                rss_after = resident_bytes();
+                rss_after = test_support::resident_bytes();
                 release_scene();
                 Zarvo::running = 0;
                 return;
