@@ -97,9 +97,14 @@ windows: windows-tree
 
 # The Windows tests run under Wine on a display of their own, in a Wine
 # prefix of their own (scripts/with-wine.sh); ctest starts each program
-# through scripts/wine-run.sh.
+# through scripts/wine-run.sh. They use the Linux tree's program and check
+# programs (the first frames the Windows game's must equal, the replay its
+# model's must match), so that tree is configured with the tests and those
+# are built first.
 test-windows: deps
-	$(MAKE) --no-print-directory windows-tree WIN_FLAGS="$(DEV_FLAGS)"
+	$(CONFIGURE) $(DEV_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target zarvo zarvo_assetgen first_frames game_check view_check crosscheck_replay
+	$(MAKE) --no-print-directory windows-tree WIN_FLAGS="$(DEV_FLAGS) -DZARVO_LINUX_BUILD=$(CURDIR)/$(BUILD)"
 	cmake --build $(WIN_BUILD) -j $(JOBS)
 	scripts/with-display.sh scripts/with-wine.sh ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
 

@@ -3,8 +3,9 @@
 // window titled Zarvo that has an OK button, and reads the text of its
 // controls (the box's text and its one button).
 //
-//   box_check help         the box shows the help text, line for line, and OK
-//   box_check says TEXT    the box shows TEXT as its one line, and OK
+//   box_check help               the box shows the help text, line for line, and OK
+//   box_check fails CAUSE LINE   the box shows the failure box's text for a set-up
+//                                that failed with CAUSE and printed LINE, and OK
 //
 // Prints what the box shows, one "text: LINE" per line and "button: LABEL".
 // Answers 0 when the box shows what was asked, 1 when it shows something
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/failure_words.hpp"
 #include "shell/zarvo.hpp"
 
 namespace {
@@ -104,7 +106,7 @@ BOOL CALLBACK consider(HWND window, LPARAM into) {
 }
 
 int usage() {
-    std::cerr << "usage: box_check help | box_check says TEXT" << std::endl;
+    std::cerr << "usage: box_check help | box_check fails CAUSE LINE" << std::endl;
     return 2;
 }
 
@@ -114,7 +116,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> want;
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "help") want = lines_of(Zarvo::help_text);
-    else if (args.size() == 2 && args[0] == "says") want = {args[1]};
+    else if (args.size() == 3 && args[0] == "fails") want = lines_of(Zarvo::failure_box_text(args[1], args[2]));
     else return usage();
 
     search s{wide(Zarvo::help_title), {}};

@@ -83,7 +83,6 @@ check_help_box() {  # id
   wine_tool box "$box_check" help || fail "the help box does not show the help text"
   cat "$work/box"
   [ "$(windows_named Zarvo | wc -l)" = 1 ] || fail "more than the help box is on screen"
-  help_height=$(height_of "$1")
 }
 
 # Starts the program in $zarvo, reads and closes the help box, waits for the
@@ -139,19 +138,23 @@ game_copy() {
   chmod +x "$zarvo"
 }
 
-# The picture missing from the copy: the help box, then a one-line box that
-# names the file and the cause, then status 1.
+# The picture missing from the copy: the help box, then the failure box,
+# which says in the player's words which picture is missing and then gives
+# the line for a bug report, then status 1.
 missing_picture() {  # file name under textures/
   game_copy
   rm "$app/textures/$1"
   launch_game
-  local box status=0 expected
+  local box status=0 cause
   box=$(wait_box)
   check_help_box "$box"
   close_box "$box"
-  box=$(wait_box "$help_height")
-  expected="zarvo: cannot start: picture \"$(winepath -w "$app/textures/$1" 2>/dev/null)\": no such file (D3DERR_NOTFOUND)"
-  wine_tool box "$box_check" says "$expected" || fail "the box does not say: $expected"
+  # The main window, also titled Zarvo, is up by now: the box is the
+  # window lower than the screen.
+  box=$(wait_box 600)
+  cause="picture \"$(winepath -w "$app/textures/$1" 2>/dev/null)\": no such file (D3DERR_NOTFOUND)"
+  wine_tool box "$box_check" fails "$cause" "zarvo: cannot start: $cause" ||
+    fail "the box does not tell of the failure: $cause"
   cat "$work/box"
   shoot_ppm "$work/box.ppm"
   keep "$work/box.ppm" "$case_name-box.png"
