@@ -57,6 +57,12 @@ std::vector<uint8_t> screen_rgb(int width, int height, const std::filesystem::pa
 // nothing when such a file really is unreadable (on Linux, unless root).
 std::optional<std::string> why_permissions_do_not_stop_reading();
 
+// How large a file of mostly zero bytes the tests may grow, at no cost to
+// the disk: on Linux a sparse 64 GiB; a Windows file grown with nothing
+// written is held on the disk at its full size (under Wine too, which
+// reserves it), so there it is 1 GiB.
+std::uintmax_t huge_file_size();
+
 // Why this system's tests make no symbolic links, or nothing when they do.
 std::optional<std::string> why_no_symbolic_links();
 

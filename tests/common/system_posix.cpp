@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -128,6 +129,8 @@ std::optional<std::string> why_permissions_do_not_stop_reading() {
     if (geteuid() == 0) return "root reads every file whatever its permissions";
     return std::nullopt;
 }
+
+std::uintmax_t huge_file_size() { return std::uintmax_t{64} << 30; }
 
 std::optional<std::string> why_no_symbolic_links() { return std::nullopt; }
 

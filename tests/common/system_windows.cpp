@@ -192,6 +192,8 @@ std::optional<std::string> why_permissions_do_not_stop_reading() {
     return "Windows has no permission bit that keeps a file's owner from reading it (chmod only marks it read-only)";
 }
 
+std::uintmax_t huge_file_size() { return std::uintmax_t{1} << 30; }
+
 std::optional<std::string> why_no_symbolic_links() {
     return "a symbolic link on Windows needs an administrator or developer mode, which a player's game folder "
            "cannot count on";

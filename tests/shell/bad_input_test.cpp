@@ -207,16 +207,16 @@ TEST_P(BadInput, EndsTheGameWithOneLineNamingTheCauseAndAFailingStatus) {
 INSTANTIATE_TEST_SUITE_P(Table, BadInput, ::testing::ValuesIn(cases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
-// A cube.dat far larger than its values: 64 GiB, sparse, so it costs the
-// disk nothing. Only the blocks the 3,888 values need are read.
+// A cube.dat far larger than its values (64 GiB on Linux, sparse, so it
+// costs the disk nothing; 1 GiB on Windows, test_support::huge_file_size).
+// Only the blocks the 3,888 values need are read.
 class HugeCubeDat : public ::testing::Test {
 protected:
-    static constexpr uintmax_t huge = uintmax_t{64} << 30;
     static constexpr uint64_t reading_allowance = uint64_t{64} << 20;  // the pictures and some blocks
 
     shell::scene_dir data{ZARVO_DATA_DIR};
 
-    void grow_cube_dat() const { fs::resize_file(data.path() / "cube.dat", huge); }
+    void grow_cube_dat() const { fs::resize_file(data.path() / "cube.dat", test_support::huge_file_size()); }
 
     // Bytes this process has read through the system so far; 0 where the
     // system does not count them.
@@ -236,7 +236,7 @@ protected:
 };
 
 TEST_F(HugeCubeDat, ValidValuesThenAnythingPlaysAndReadsOnlyTheStart) {
-    grow_cube_dat();  // the values, then zero bytes to 64 GiB
+    grow_cube_dat();  // the values, then zero bytes to the huge size
     shell::headless_game game(data.path());
     const uint64_t before = bytes_read_so_far();
 
@@ -249,7 +249,7 @@ TEST_F(HugeCubeDat, ValidValuesThenAnythingPlaysAndReadsOnlyTheStart) {
 
 TEST_F(HugeCubeDat, OneEndlessValueFailsAfterReadingOnlyTheStart) {
     data.write("cube.dat", "");
-    grow_cube_dat();  // 64 GiB of zero bytes, all one value
+    grow_cube_dat();  // zero bytes to the huge size, all one value
     shell::headless_game game(data.path());
     const uint64_t before = bytes_read_so_far();
 
