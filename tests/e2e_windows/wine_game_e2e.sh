@@ -149,12 +149,19 @@ missing_picture() {  # file name under textures/
   box=$(wait_box)
   check_help_box "$box"
   close_box "$box"
-  # The main window, also titled Zarvo, is up by now: the box is the
-  # window lower than the screen.
-  box=$(wait_box 600)
+  # The main window, also titled Zarvo, is up by now and goes as the
+  # failure box comes: Windows is asked until its one box titled Zarvo is
+  # the failure box, and the box's X window is found after that, when the
+  # main window has gone.
   cause="picture \"$(winepath -w "$app/textures/$1" 2>/dev/null)\": no such file (D3DERR_NOTFOUND)"
-  wine_tool box "$box_check" fails "$cause" "zarvo: cannot start: $cause" ||
-    fail "the box does not tell of the failure: $cause"
+  local asked=0
+  until wine_tool box "$box_check" fails "$cause" "zarvo: cannot start: $cause"; do
+    asked=$((asked + 1))
+    [ "$asked" -lt 40 ] || fail "the box does not tell of the failure: $cause"
+    kill -0 "$pid" 2>/dev/null || fail "the game ended before its failure box showed"
+    sleep 0.25
+  done
+  box=$(wait_box 600)
   cat "$work/box"
   shoot_ppm "$work/box.ppm"
   keep "$work/box.ppm" "$case_name-box.png"
