@@ -69,11 +69,12 @@ bench:
 	cmake --build $(WIN_BUILD) -j $(JOBS) --target benchmarks
 	scripts/with-display.sh --depth $(BENCH_DEPTH) scripts/with-wine.sh bench/windows_linux.sh $(BUILD) $(WIN_BUILD)
 
-# Measured from a clean clone on a 15-core machine with the packages already
-# there and other builds running beside it: 3 min 14 s, most of it the three
-# builds (the Debian package with its lintian, release, ASan+UBSan); the
-# release ctest takes about 50 s (its e2e tests run one at a time) and the
-# sanitizer ctest about 25 s.
+# Measured from a clean clone on a 15-core machine with the packages and the
+# Windows libraries already there and two other make test runs beside it:
+# 12 min 54 s (56 CPU-minutes), most of it the four builds (the Debian
+# package with its lintian, release, ASan+UBSan, Windows); the release
+# ctest took about 150 s (its e2e tests run one at a time), the sanitizer
+# ctest about 77 s and the Windows ctest under Wine about 150 s.
 test: test-release test-asan test-windows
 
 # The Windows build, cross-built with MinGW-w64 in $(WIN_BUILD): SDL2 and
