@@ -95,7 +95,7 @@ struct totals {
 };
 
 void play(const crosscheck::stream& s, const options& o, totals& sum) {
-    shell::headless_game game(o.data);
+    harness::headless_game game(o.data);
     game.device().set_logging(o.device_log);
     auto& window = game.window();
     long long events = 0;

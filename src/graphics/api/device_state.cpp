@@ -33,13 +33,11 @@ uint32_t vertices_for(uint32_t primitive_type, uint32_t primitive_count) {
     const uint64_t n = primitive_count;
     uint64_t v = 0;
     switch (primitive_type) {
-        case D3DPT_POINTLIST: v = n; break;
-        case D3DPT_LINELIST: v = 2 * n; break;
-        case D3DPT_LINESTRIP: v = n + 1; break;
         case D3DPT_TRIANGLELIST: v = 3 * n; break;
-        case D3DPT_TRIANGLESTRIP:
-        case D3DPT_TRIANGLEFAN: v = n + 2; break;
-        default: raise(D3DERR_INVALIDCALL, "DrawPrimitive: unknown primitive type " + num(primitive_type));
+        case D3DPT_TRIANGLESTRIP: v = n + 2; break;
+        default:
+            raise(D3DERR_INVALIDCALL, "DrawPrimitive: primitive type " + num(primitive_type) +
+                                          " is not supported (only triangle lists, 4, and strips, 5)");
     }
     if (v > UINT32_MAX) raise(D3DERR_INVALIDCALL, "DrawPrimitive: " + num(n) + " primitives are too many");
     return static_cast<uint32_t>(v);
@@ -65,21 +63,13 @@ bool wants_depth(const D3DPRESENT_PARAMETERS& p) {
     return p.EnableAutoDepthStencil != 0 && p.AutoDepthStencilFormat == D3DFMT_D16;
 }
 
-bool is_texture_format(uint32_t format) {
-    switch (format) {
-        case D3DFMT_R5G6B5:
-        case D3DFMT_X1R5G5B5:
-        case D3DFMT_A1R5G5B5:
-        case D3DFMT_X8R8G8B8:
-        case D3DFMT_A8R8G8B8: return true;
-        default: return false;
-    }
-}
-
-void check_vertex_buffer(uint32_t length, uint32_t pool) {
+void check_vertex_buffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool) {
     if (length == 0) raise(D3DERR_INVALIDCALL, "CreateVertexBuffer: a buffer of 0 bytes");
-    if (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED)
-        raise(D3DERR_INVALIDCALL, "CreateVertexBuffer: unknown memory pool " + num(pool));
+    if (usage != 0) raise(D3DERR_INVALIDCALL, "CreateVertexBuffer: usage " + num(usage) + " is not supported (only 0)");
+    if (fvf != fvf_lit && fvf != fvf_screen)
+        raise(D3DERR_INVALIDCALL, "CreateVertexBuffer: vertex format " + num(fvf) + " is not supported (only 450 and 452)");
+    if (pool != D3DPOOL_DEFAULT)
+        raise(D3DERR_INVALIDCALL, "CreateVertexBuffer: memory pool " + num(pool) + " is not supported (only the default, 0)");
 }
 
 void check_buffer_write(uint32_t length, uint32_t offset, uint32_t count, const void* source) {
@@ -89,18 +79,21 @@ void check_buffer_write(uint32_t length, uint32_t offset, uint32_t count, const 
                                       " run past the end of a " + num(length) + "-byte buffer");
 }
 
-void check_stream(uint32_t stream, uint32_t /*stride*/) {
+void check_stream(uint32_t stream) {
     if (stream != 0) raise(D3DERR_INVALIDCALL, "SetStreamSource: stream " + num(stream) + " (only stream 0)");
 }
 
 void check_texture_stage(uint32_t stage) {
-    if (stage > 7) raise(D3DERR_INVALIDCALL, "SetTexture: stage " + num(stage) + " (stages are 0 to 7)");
+    if (stage != 0) raise(D3DERR_INVALIDCALL, "SetTexture: stage " + num(stage) + " is not supported (only stage 0)");
 }
 
-void check_clear(uint32_t count, const D3DRECT* rects, uint32_t flags) {
-    if (flags & ~(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER))
-        raise(D3DERR_INVALIDCALL, "Clear: flags " + num(flags) + " (the device has no stencil buffer)");
-    if (count > 0 && rects == nullptr) raise(D3DERR_INVALIDCALL, "Clear: " + num(count) + " rectangles, none given");
+void check_clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint32_t colour, float z, uint32_t stencil) {
+    if (count != 0 || rects != nullptr)
+        raise(D3DERR_INVALIDCALL, "Clear: " + num(count) + " rectangles are not supported (only the whole target)");
+    if (flags != (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER))
+        raise(D3DERR_INVALIDCALL, "Clear: flags " + num(flags) + " are not supported (only target and depth, 3)");
+    if (colour != 0 || z != 1.0f || stencil != 0)
+        raise(D3DERR_INVALIDCALL, "Clear: only to colour 0, depth 1 and stencil 0");
 }
 
 void check_present(const D3DRECT* source, const D3DRECT* dest, uint32_t override_window, const void* region) {
@@ -108,7 +101,8 @@ void check_present(const D3DRECT* source, const D3DRECT* dest, uint32_t override
         raise(D3DERR_INVALIDCALL, "Present: only the whole target onto the device's own window");
 }
 
-void check_texture_request(int32_t width, int32_t height, int32_t mip_levels, uint32_t usage, uint32_t pool) {
+void check_texture_request(int32_t width, int32_t height, int32_t mip_levels, uint32_t usage, uint32_t format,
+                           uint32_t pool, uint32_t filter, uint32_t mip_filter) {
     auto side_ok = [](int32_t s) { return s == D3DX_DEFAULT || (s >= 0 && static_cast<uint32_t>(s) <= max_side); };
     if (!side_ok(width) || !side_ok(height))
         raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: size " + std::to_string(width) + "x" +
@@ -117,8 +111,15 @@ void check_texture_request(int32_t width, int32_t height, int32_t mip_levels, ui
         raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: mip levels " + std::to_string(mip_levels));
     if (usage != 0)
         raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: usage " + num(usage) + " (only plain textures, 0)");
-    if (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED)
-        raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: unknown memory pool " + num(pool));
+    if (format != D3DFMT_UNKNOWN && format != D3DFMT_R5G6B5)
+        raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: format " + num(format) +
+                                      " is not supported (only the file's own, 0, and R5G6B5, 23)");
+    if (pool != D3DPOOL_MANAGED)
+        raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: memory pool " + num(pool) + " is not supported (only managed, 1)");
+    for (const uint32_t f : {filter, mip_filter})
+        if (f != D3DX_FILTER_POINT && f != D3DX_FILTER_LINEAR)
+            raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: filter " + num(f) +
+                                          " is not supported (only point, 2, and linear, 3)");
 }
 
 uint32_t check_draw(uint32_t fvf, bool has_buffer, uint32_t buffer_length, uint32_t stride, uint32_t primitive_type,
@@ -126,62 +127,44 @@ uint32_t check_draw(uint32_t fvf, bool has_buffer, uint32_t buffer_length, uint3
     if (fvf == 0) raise(D3DERR_INVALIDCALL, "DrawPrimitive: no vertex format set");
     const uint32_t size = vertex_size(fvf);
     const uint32_t vertices = vertices_for(primitive_type, primitive_count);
+    if (start_vertex != 0)
+        raise(D3DERR_INVALIDCALL, "DrawPrimitive: start vertex " + num(start_vertex) + " is not supported (only 0)");
     if (!has_buffer) raise(D3DERR_INVALIDCALL, "DrawPrimitive: no vertex buffer on stream 0");
     if (stride == 0) raise(D3DERR_INVALIDCALL, "DrawPrimitive: stream 0 has stride 0");
     if (vertices == 0) return 0;
-    const uint64_t end = (uint64_t{start_vertex} + vertices - 1) * stride + size;
+    const uint64_t end = (uint64_t{vertices} - 1) * stride + size;
     if (end > buffer_length)
-        raise(D3DERR_INVALIDCALL, "DrawPrimitive: vertices " + num(start_vertex) + " to " +
-                                      num(uint64_t{start_vertex} + vertices - 1) + " of stride " + num(stride) +
+        raise(D3DERR_INVALIDCALL, "DrawPrimitive: " + num(vertices) + " vertices of stride " + num(stride) +
                                       " run past the end of a " + num(buffer_length) + "-byte buffer");
     return vertices;
 }
 
-fixed_state::fixed_state(bool has_depth) : z_enable_(has_depth ? D3DZB_TRUE : D3DZB_FALSE) {
+fixed_state::fixed_state(bool has_depth) : z_enable_(has_depth ? D3DZB_TRUE : 0) {
     for (D3DMATRIX& m : transforms_) D3DXMatrixIdentity(&m);
 }
 
 void fixed_state::set_render_state(uint32_t state, uint32_t value) {
-    uint32_t* slot = nullptr;
-    bool valid = true;
-    switch (state) {
-        case D3DRS_ZENABLE:
-            slot = &z_enable_;
-            valid = value == D3DZB_FALSE || value == D3DZB_TRUE;
-            break;
-        case D3DRS_SRCBLEND:
-            slot = &src_blend_;
-            valid = value >= D3DBLEND_ZERO && value <= D3DBLEND_INVDESTCOLOR;
-            break;
-        case D3DRS_DESTBLEND:
-            slot = &dest_blend_;
-            valid = value >= D3DBLEND_ZERO && value <= D3DBLEND_INVDESTCOLOR;
-            break;
-        case D3DRS_CULLMODE:
-            slot = &cull_mode_;
-            valid = value >= D3DCULL_NONE && value <= D3DCULL_CCW;
-            break;
-        case D3DRS_ALPHABLENDENABLE: slot = &alpha_blend_; break;
-        case D3DRS_LIGHTING: slot = &lighting_; break;
-        default: raise(D3DERR_INVALIDCALL, "SetRenderState: render state " + num(state) + " is not supported");
+    // Each state and the one value the game sets it to.
+    struct setting {
+        uint32_t state, value;
+        uint32_t* slot;
+    };
+    const setting settings[] = {{D3DRS_ZENABLE, D3DZB_TRUE, &z_enable_},
+                                {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA, &src_blend_},
+                                {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA, &dest_blend_},
+                                {D3DRS_CULLMODE, D3DCULL_NONE, &cull_mode_},
+                                {D3DRS_ALPHABLENDENABLE, 0xFFFFFFFFu, &alpha_blend_},
+                                {D3DRS_LIGHTING, 0, &lighting_}};
+    for (const setting& s : settings) {
+        if (s.state != state) continue;
+        if (value != s.value)
+            raise(D3DERR_INVALIDCALL, "SetRenderState: value " + num(value) + " for render state " + num(state) +
+                                          " is not supported (only " + num(s.value) + ")");
+        *s.slot = value;
+        return;
     }
-    if (!valid) raise(D3DERR_INVALIDCALL, "SetRenderState: value " + num(value) + " for render state " + num(state));
-    *slot = value;
+    raise(D3DERR_INVALIDCALL, "SetRenderState: render state " + num(state) + " is not supported");
 }
-
-uint32_t fixed_state::render_state(uint32_t state) const {
-    switch (state) {
-        case D3DRS_ZENABLE: return z_enable_;
-        case D3DRS_SRCBLEND: return src_blend_;
-        case D3DRS_DESTBLEND: return dest_blend_;
-        case D3DRS_CULLMODE: return cull_mode_;
-        case D3DRS_ALPHABLENDENABLE: return alpha_blend_;
-        case D3DRS_LIGHTING: return lighting_;
-        default: raise(D3DERR_INVALIDCALL, "render state " + num(state) + " is not supported");
-    }
-}
-
-const D3DMATRIX& fixed_state::transform(uint32_t kind) const { return transforms_[transform_index(kind)]; }
 
 bool fixed_state::set_transform(uint32_t kind, const D3DMATRIX& matrix) {
     D3DMATRIX& slot = transforms_[transform_index(kind)];

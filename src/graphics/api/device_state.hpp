@@ -13,16 +13,18 @@
 
 namespace d3d {
 
-// The two vertex formats the devices draw.
-inline constexpr uint32_t fvf_lit = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;        // 450
-inline constexpr uint32_t fvf_screen = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;  // 452
+// The two vertex formats the devices draw: position, diffuse and specular
+// colours and one pair of texture coordinates, the position either in the
+// world (the cubies) or already on the screen with 1/w (the overlay).
+inline constexpr uint32_t fvf_lit = 450;
+inline constexpr uint32_t fvf_screen = 452;
 
 // Bytes of one vertex of a drawable format (28 or 32); raises
 // D3DERR_INVALIDCALL for any other format.
 uint32_t vertex_size(uint32_t fvf);
 
-// Vertices that primitive_count primitives of the type take; raises
-// D3DERR_INVALIDCALL for an unknown primitive type.
+// Vertices that primitive_count primitives of the type take: triangle lists
+// and strips; raises D3DERR_INVALIDCALL for any other type.
 uint32_t vertices_for(uint32_t primitive_type, uint32_t primitive_count);
 
 // The largest picture or target side either device accepts.
@@ -31,27 +33,28 @@ inline constexpr uint32_t max_side = 16384;
 // Argument checks, each raising D3DERR_INVALIDCALL or D3DERR_NOTAVAILABLE
 // with a text naming the call and the value at fault.
 void check_present_parameters(const D3DPRESENT_PARAMETERS& params);
-void check_vertex_buffer(uint32_t length, uint32_t pool);
+// Vertex buffers: usage 0, the default pool, a drawable format.
+void check_vertex_buffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool);
 void check_buffer_write(uint32_t length, uint32_t offset, uint32_t count, const void* source);
-void check_stream(uint32_t stream, uint32_t stride);
-void check_texture_stage(uint32_t stage);
-// Clearing: target and depth only (no stencil); rectangles when count > 0.
-// Clearing depth on a device without a depth buffer clears nothing there.
-void check_clear(uint32_t count, const D3DRECT* rects, uint32_t flags);
+void check_stream(uint32_t stream);
+void check_texture_stage(uint32_t stage);  // stage 0 only
+// Clearing: the whole target and depth buffer, to colour 0, depth 1 and
+// stencil 0. Clearing depth on a device without a depth buffer clears
+// nothing there.
+void check_clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint32_t colour, float z, uint32_t stencil);
 // Presenting: the whole target onto the device's window only.
 void check_present(const D3DRECT* source, const D3DRECT* dest, uint32_t override_window, const void* region);
-void check_texture_request(int32_t width, int32_t height, int32_t mip_levels, uint32_t usage, uint32_t pool);
-// Checks that the draw stays inside the bound buffer; answers the number of
-// vertices it reads.
+// Textures: usage 0, managed, the file's own format or R5G6B5, point or
+// linear filtering.
+void check_texture_request(int32_t width, int32_t height, int32_t mip_levels, uint32_t usage, uint32_t format,
+                           uint32_t pool, uint32_t filter, uint32_t mip_filter);
+// Checks that the draw, from the buffer's first vertex, stays inside the
+// bound buffer; answers the number of vertices it reads.
 uint32_t check_draw(uint32_t fvf, bool has_buffer, uint32_t buffer_length, uint32_t stride, uint32_t primitive_type,
                     uint32_t start_vertex, uint32_t primitive_count);
 
 // Whether the present parameters ask for a depth buffer.
 bool wants_depth(const D3DPRESENT_PARAMETERS& params);
-
-// The texture formats both devices make (CheckDeviceFormat's yes for a
-// texture): R5G6B5, X1R5G5B5, A1R5G5B5, X8R8G8B8, A8R8G8B8.
-bool is_texture_format(uint32_t format);
 
 // The object bound to a device's slot as the device's own type: null for
 // none; raises D3DERR_INVALIDCALL when it is another device's (of another
@@ -66,16 +69,15 @@ std::shared_ptr<T> own(const std::shared_ptr<U>& p, Mine&& mine, const char* cal
 }
 
 // The device's fixed-function state. Setters validate and raise before
-// changing anything; set_transform answers whether the matrix changed.
+// changing anything; each render state takes only the value the game sets
+// it to. set_transform answers whether the matrix changed.
 class fixed_state {
 public:
     explicit fixed_state(bool has_depth);
 
     void set_render_state(uint32_t state, uint32_t value);
-    uint32_t render_state(uint32_t state) const;  // raises for an unknown state
 
     bool set_transform(uint32_t kind, const D3DMATRIX& matrix);
-    const D3DMATRIX& transform(uint32_t kind) const;  // raises for an unknown kind
 
     void set_vertex_shader(uint32_t fvf);
     uint32_t vertex_shader() const { return vertex_shader_; }
@@ -84,7 +86,7 @@ public:
     void end_scene();
     bool in_scene() const { return in_scene_; }
 
-    bool z_enable() const { return z_enable_ != D3DZB_FALSE; }
+    bool z_enable() const { return z_enable_ != 0; }
     bool alpha_blend() const { return alpha_blend_ != 0; }
     bool lighting() const { return lighting_ != 0; }
     uint32_t src_blend() const { return src_blend_; }

@@ -146,7 +146,7 @@ public:
                 const auto* owner = dynamic_cast<recorded_device*>(&device);
                 if (!owner || owner->home() != home())
                     raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: the device is not one of this recorder's");
-                check_texture_request(width, height, mip_levels, usage, pool);
+                check_texture_request(width, height, mip_levels, usage, format, pool, filter, mip_filter);
                 const picture_request request{width, height, format, filter, colour_key};
                 const bool read_ahead = ahead_.holds(path, request);
                 picture pic = ahead_.take(path, request);
@@ -230,7 +230,7 @@ std::shared_ptr<IDirect3DVertexBuffer8> recorded_device::CreateVertexBuffer(uint
     return recorder_->run(
         "CreateVertexBuffer", [&] { return entry("CreateVertexBuffer", length, usage, fvf, pool); },
         [&]() -> std::shared_ptr<IDirect3DVertexBuffer8> {
-            check_vertex_buffer(length, pool);
+            check_vertex_buffer(length, usage, fvf, pool);
             return std::make_shared<recorded_buffer>(recorder_, id(), length, usage, fvf, pool);
         });
 }
@@ -257,7 +257,7 @@ void recorded_device::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags
     recorder_->run(
         "Clear", [&] { return entry("Clear", count, rects_arg(count, rects), flags, color, z, stencil); },
         [&] {
-            check_clear(count, rects, flags);
+            check_clear(count, rects, flags, color, z, stencil);
             ++clears_;
         });
 }
@@ -277,7 +277,7 @@ void recorded_device::SetTexture(uint32_t stage, const std::shared_ptr<IDirect3D
         "SetTexture", [&] { return entry("SetTexture", stage, recorder_->name_of(texture)); },
         [&] {
             check_texture_stage(stage);
-            textures_[stage] = own_by<recorded_texture>(*this, texture, "SetTexture", "texture");
+            texture_ = own_by<recorded_texture>(*this, texture, "SetTexture", "texture");
         });
 }
 
@@ -286,7 +286,7 @@ void recorded_device::SetStreamSource(uint32_t stream, const std::shared_ptr<IDi
     recorder_->run(
         "SetStreamSource", [&] { return entry("SetStreamSource", stream, recorder_->name_of(buffer), stride); },
         [&] {
-            check_stream(stream, stride);
+            check_stream(stream);
             stream_ = own_by<recorded_buffer>(*this, buffer, "SetStreamSource", "vertex buffer");
             stride_ = stride;
         });
@@ -316,12 +316,6 @@ void recorded_device::Present(const D3DRECT* source, const D3DRECT* dest, uint32
             ++presents_;
         });
 }
-
-uint32_t recorded_device::texture_on(uint32_t stage) const {
-    return stage < textures_.size() && textures_[stage] ? textures_[stage]->id() : 0;
-}
-
-uint32_t recorded_device::stream_buffer() const { return stream_ ? stream_->id() : 0; }
 
 // --- The backend.
 
