@@ -31,7 +31,7 @@
 #include "bench_support.hpp"
 #include "measure.hpp"
 #include "graphics/api/d3d8.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "graphics/initialize.hpp"
 #include "harness/harness_window.hpp"
 #include "shell/zarvo.hpp"

@@ -5,6 +5,7 @@
 # Present + pump), so B's game/floor ratio over A's in the same round is
 # the figure that holds on a busy machine.
 #   bench/frame_ab.sh BENCH_FRAME_A BENCH_FRAME_B [ROUNDS] [FRAMES]
+# FRAME_AB_THREADS="1 4 default" chooses the thread settings.
 # Each program lies beside the generated data it draws (a build tree's top
 # folder). Run under scripts/with-display.sh.
 set -euo pipefail
@@ -24,7 +25,7 @@ trap 'rm -f "$results"' EXIT
 median() { sort -n | awk '{ v[NR] = $1 } END { printf "%.3f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 echo "A = $a"
 echo "B = $b"
-for threads in 1 4 default; do
+for threads in ${FRAME_AB_THREADS:-1 4 default}; do
   : >"$results"
   for round in $(seq 1 "$rounds"); do
     order="A B"

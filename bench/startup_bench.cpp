@@ -32,7 +32,7 @@
 #include "measure.hpp"
 #include "harness/harness_window.hpp"
 #include "graphics/api/gl/gl_device.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "input/mouse.hpp"
 #include "model/flash_rotate.hpp"
 #include "shell/zarvo.hpp"

@@ -19,7 +19,7 @@
 #include "bench_support.hpp"
 #include "harness/harness_window.hpp"
 #include "graphics/api/gl/gl_device.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "graphics/initialize.hpp"
 #include "input/mouse.hpp"
 #include "model/flash_rotate.hpp"

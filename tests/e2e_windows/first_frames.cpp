@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "graphics/api/gl/gl_device.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "graphics/initialize.hpp"
 #include "harness/harness_window.hpp"
 #include "shell/zarvo.hpp"

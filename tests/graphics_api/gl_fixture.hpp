@@ -25,7 +25,7 @@
 #include "common/matrix_point.hpp"
 #include "graphics/api/d3dx8_math.hpp"
 #include "graphics/api/headless/headless_device.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "graphics_api/support.hpp"
 #include "platform/sdl/sdl_windowing.hpp"
 #include "support/error.hpp"

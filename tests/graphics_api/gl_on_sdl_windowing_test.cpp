@@ -11,7 +11,7 @@
 
 #include "common/system.hpp"
 #include "graphics/api/gl/gl_device.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "graphics_api/support.hpp"
 #include "platform/sdl/sdl_windowing.hpp"
 #include "harness/harness_window.hpp"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "graphics/api/d3dx8_math.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "graphics_api/support.hpp"
 #include "support/error.hpp"
 

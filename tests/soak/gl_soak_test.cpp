@@ -18,7 +18,7 @@
 
 #include "common/system.hpp"
 #include "graphics/api/gl/gl_device.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "graphics/initialize.hpp"
 #include "graphics_api/support.hpp"
 #include "input/mouse.hpp"

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <utility>
 
-#include "graphics/api/device_state.hpp"
+#include "graphics/api/call_rules.hpp"
 #include "graphics/api/result.hpp"
 #include "support/file_names.hpp"
 #include "support/fresh_pages.hpp"

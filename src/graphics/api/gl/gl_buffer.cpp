@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "graphics/api/device_state.hpp"
+#include "graphics/api/call_rules.hpp"
 #include "graphics/api/gl/gl_errors.hpp"
 
 namespace d3d::gl {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "graphics/api/device_state.hpp"
+#include "graphics/api/call_rules.hpp"
 #include "graphics/api/gl/gl_device.hpp"
 #include "graphics/api/picture.hpp"
 #include "graphics/api/result.hpp"

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "graphics/api/call_rules.hpp"
 #include "graphics/api/d3dx8_math.hpp"
 #include "graphics/api/gl/gl_errors.hpp"
 #include "graphics/api/gl/gl_shaders.hpp"

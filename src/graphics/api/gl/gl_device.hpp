@@ -6,7 +6,7 @@
 // wrapping coordinates, world/view/projection row-vector matrices with
 // depth 0..1, pre-transformed screen vertices.
 //
-// Each call checks its arguments first (device_state.hpp), then translates.
+// Each call checks its arguments first (call_rules.hpp), then translates.
 // Also here: what tests and diagnostics read of a device.
 #pragma once
 
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "graphics/api/d3d8.hpp"
-#include "graphics/api/device_state.hpp"
+#include "graphics/api/fixed_state.hpp"
 #include "graphics/api/gl/gl_buffer.hpp"
 #include "graphics/api/gl/gl_context.hpp"
 #include "graphics/api/gl/gl_program.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "graphics/api/device_state.hpp"
+#include "graphics/api/call_rules.hpp"
 #include "graphics/api/gl/gl_device.hpp"
 #include "graphics/api/result.hpp"
 #include "support/error.hpp"

@@ -44,8 +44,9 @@
 #include <vector>
 
 #include "graphics/api/d3d8.hpp"
-#include "graphics/api/device_state.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/call_rules.hpp"
+#include "graphics/api/fixed_state.hpp"
+#include "graphics/api/backend.hpp"
 #include "support/error.hpp"
 
 namespace d3d::headless {
