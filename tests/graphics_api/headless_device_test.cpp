@@ -147,14 +147,11 @@ TEST_F(headless_device, keeps_the_state_and_the_data_tests_look_at) {
     rec->keep_texels(true);
     auto tex = d3dx->CreateTextureFromFileEx(*dev, pic, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN,
                                              D3DPOOL_MANAGED, 2, 2, 0xFF, nullptr, nullptr);
+    EXPECT_EQ(rec->log().back(), "CreateTextureFromFileEx(" + pic + ", -1, -1, -1, 0, 0, 1, 2, 2, 255) -> tex1");
     const headless::texture_description& d = rec->texture(rec->id_of(tex));
-    EXPECT_EQ(d.path, pic);
-    EXPECT_EQ(d.width_asked, D3DX_DEFAULT);
-    EXPECT_EQ(d.colour_key, 0xFFu);
-    EXPECT_EQ(d.filter, 2u);
     EXPECT_EQ(d.width, 6u);
     EXPECT_EQ(d.height, 3u);
-    EXPECT_EQ(d.format, D3DFMT_A8R8G8B8);  // keyed, so with alpha
+    EXPECT_EQ(d.format, D3DFMT_A8R8G8B8);  // the file's own
     EXPECT_EQ(d.levels, 3u);
     // Every texel is the key's blue: all transparent black.
     const std::vector<uint8_t>& texels = rec->texture_object(rec->id_of(tex)).texels();

@@ -24,7 +24,6 @@ public:
 
     void begin_scene();
     void end_scene();
-    bool in_scene() const { return in_scene_; }
 
     bool z_enable() const { return z_enable_ != 0; }
     bool alpha_blend() const { return alpha_blend_ != 0; }

@@ -150,17 +150,11 @@ public:
                 const picture_request request{width, height, format, filter, colour_key};
                 const bool read_ahead = ahead_.holds(path, request);
                 picture pic = ahead_.take(path, request);
-                texture_description d{path,       width,
-                                      height,     mip_levels,
-                                      usage,      format,
-                                      pool,       filter,
-                                      mip_filter, colour_key,
-                                      pic.width,  pic.height,
-                                      pic.format, texture_levels(mip_levels, pic.width, pic.height),
-                                      read_ahead};
+                const texture_description d{pic.width, pic.height, pic.format,
+                                            texture_levels(mip_levels, pic.width, pic.height), read_ahead};
                 std::vector<uint8_t> texels;
                 if (recorder_->keeps_texels()) texels = std::move(pic.texels);
-                return std::make_shared<recorded_texture>(recorder_, owner->id(), std::move(d), std::move(texels));
+                return std::make_shared<recorded_texture>(recorder_, owner->id(), d, std::move(texels));
             });
     }
 
@@ -192,9 +186,8 @@ object::~object() {
     }
 }
 
-recorded_buffer::recorded_buffer(std::shared_ptr<recorder> rec, uint32_t device, uint32_t length, uint32_t usage,
-                                 uint32_t fvf, uint32_t pool)
-    : object(std::move(rec), "vb"), bytes_(length, 0), device_(device), usage_(usage), fvf_(fvf), pool_(pool) {}
+recorded_buffer::recorded_buffer(std::shared_ptr<recorder> rec, uint32_t device, uint32_t length, uint32_t fvf)
+    : object(std::move(rec), "vb"), bytes_(length, 0), device_(device), fvf_(fvf) {}
 
 void recorded_buffer::write(uint32_t offset, uint32_t count, const void* source) {
     recorder_->run(
@@ -231,7 +224,7 @@ std::shared_ptr<IDirect3DVertexBuffer8> recorded_device::CreateVertexBuffer(uint
         "CreateVertexBuffer", [&] { return entry("CreateVertexBuffer", length, usage, fvf, pool); },
         [&]() -> std::shared_ptr<IDirect3DVertexBuffer8> {
             check_vertex_buffer(length, usage, fvf, pool);
-            return std::make_shared<recorded_buffer>(recorder_, id(), length, usage, fvf, pool);
+            return std::make_shared<recorded_buffer>(recorder_, id(), length, fvf);
         });
 }
 

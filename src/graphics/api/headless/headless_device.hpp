@@ -76,12 +76,8 @@ private:
     std::string name_;
 };
 
+// What a texture was made as (what was asked for is in the log).
 struct texture_description {
-    // As asked.
-    std::string path;
-    int32_t width_asked, height_asked, mip_levels_asked;
-    uint32_t usage, format_asked, pool, filter, mip_filter, colour_key;
-    // As made.
     uint32_t width, height, format, levels;
     // Whether the picture was one read ahead (ReadAheadFromFileEx) rather
     // than read when the texture was made.
@@ -90,20 +86,17 @@ struct texture_description {
 
 class recorded_buffer final : public IDirect3DVertexBuffer8, public object {
 public:
-    recorded_buffer(std::shared_ptr<recorder> rec, uint32_t device, uint32_t length, uint32_t usage, uint32_t fvf,
-                    uint32_t pool);
+    recorded_buffer(std::shared_ptr<recorder> rec, uint32_t device, uint32_t length, uint32_t fvf);
     uint32_t length() const { return static_cast<uint32_t>(bytes_.size()); }
     uint32_t fvf() const { return fvf_; }
     void write(uint32_t offset, uint32_t count, const void* source) override;
 
     const std::vector<uint8_t>& bytes() const { return bytes_; }
-    uint32_t usage() const { return usage_; }
-    uint32_t pool() const { return pool_; }
     uint32_t device() const { return device_; }  // the id of the device that made it
 
 private:
     std::vector<uint8_t> bytes_;
-    uint32_t device_, usage_, fvf_, pool_;
+    uint32_t device_, fvf_;
 };
 
 class recorded_texture final : public IDirect3DTexture8, public object {
