@@ -5,6 +5,12 @@
 // for tests. Every method that fails raises support::error carrying the
 // failing result code; only CheckDeviceFormat answers a code instead.
 //
+// It offers what the game asks of it and no more: the constants here are
+// the values the game passes (and the codes and starting values the layer
+// itself answers with), and a call with any other value raises
+// D3DERR_INVALIDCALL with a text naming the call, the value and what is
+// supported, so that a new caller learns at once what is missing.
+//
 // Objects are reference-counted through std::shared_ptr: storing a new one
 // in a slot releases the one it replaces, and resetting the last holder
 // releases the object.
@@ -176,10 +182,10 @@ public:
 class D3DX8 {
 public:
     virtual ~D3DX8() = default;
-    // width/height/mip_levels may be D3DX_DEFAULT; format D3DFMT_UNKNOWN keeps
-    // the file's own; colour_key 0 means none, otherwise texels whose RGB
-    // equals the key's become transparent black. A missing or unreadable
-    // picture raises an error naming the file.
+    // width/height/mip_levels may be D3DX_DEFAULT; format D3DFMT_UNKNOWN is
+    // the file's own, made A8R8G8B8; colour_key 0 means none, otherwise
+    // texels whose RGB equals the key's become transparent black. A missing
+    // or unreadable picture raises an error naming the file.
     virtual std::shared_ptr<IDirect3DTexture8> CreateTextureFromFileEx(
         IDirect3DDevice8& device, const std::string& path, int32_t width, int32_t height, int32_t mip_levels,
         uint32_t usage, uint32_t format, uint32_t pool, uint32_t filter, uint32_t mip_filter,
