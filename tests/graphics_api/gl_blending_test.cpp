@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -169,9 +170,12 @@ TEST_F(gl_device, the_games_overlay_is_drawn_by_the_keyed_overlay) {
     make_device();
     geometry_data::reset_module_state();
     geometry_data::build_overlay();
-    auto overlay = dev->CreateVertexBuffer(geometry_data::overlay_buffer_bytes, 0, 452, D3DPOOL_DEFAULT);
-    D3DVertexBuffer8SetData(*overlay, 0, geometry_data::overlay_buffer_bytes, 0, &geometry_data::overlay_vertices[0]);
+    // Room for six records, the five of the quad's array at its start.
+    std::vector<uint8_t> bytes(geometry_data::overlay_buffer_bytes, 0);
+    std::memcpy(bytes.data(), &geometry_data::overlay_vertices[0], 5 * sizeof(geometry_data::screen_vertex));
     geometry_data::reset_module_state();
+    auto overlay = dev->CreateVertexBuffer(geometry_data::overlay_buffer_bytes, 0, 452, D3DPOOL_DEFAULT);
+    D3DVertexBuffer8SetData(*overlay, 0, geometry_data::overlay_buffer_bytes, 0, bytes.data());
     const std::string frame_file = (std::filesystem::path(ZARVO_DATA_DIR) / "textures" / "frame.bmp").string();
     auto frame = d3dx->CreateTextureFromFileEx(*dev, frame_file, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
                                                D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_POINT, D3DX_FILTER_POINT,
