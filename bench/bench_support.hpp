@@ -1,6 +1,6 @@
 // What the benchmarks share: SDL's video started the way the program starts
 // it, the device the game asks for, a few statistics, the machine's CPU
-// steal, child runs that answer one line, and the readings of measure.hpp. The game's window is shell::harness_window.
+// steal, child runs that answer one line, and the readings of measure.hpp. The game's window is harness::harness_window.
 #pragma once
 
 #include <cstdint>

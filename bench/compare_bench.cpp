@@ -31,7 +31,7 @@
 #include "bench_support.hpp"
 #include "measure.hpp"
 #include "graphics/api/d3d8.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "graphics/initialize.hpp"
 #include "harness/harness_window.hpp"
 #include "shell/zarvo.hpp"
@@ -41,11 +41,11 @@ namespace {
 constexpr int settle_frames = 30;
 
 // The harness window, noting when the game asked for its help box.
-class timed_window : public shell::harness_window {
+class timed_window : public harness::harness_window {
 public:
     void message_box(const std::string& text, const std::string& title) override {
         if (help_asked_at == 0) help_asked_at = bench::now_ns();
-        shell::harness_window::message_box(text, title);
+        harness::harness_window::message_box(text, title);
     }
     int64_t help_asked_at = 0;
 };
@@ -71,7 +71,7 @@ timed_frames time_frames(int frames, Frame&& one) {
 
 int child_game(int fd, int frames) {
     timed_window window;
-    d3d::install_backend(shell::gl_backend_on(window));
+    d3d::install_backend(harness::gl_backend_on(window));
     int64_t first_frame = 0, settled = 0, last = 0;
     std::vector<double> times;
     double cpu = 0;

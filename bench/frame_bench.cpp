@@ -26,7 +26,7 @@
 #include "measure.hpp"
 #include "harness/harness_window.hpp"
 #include "graphics/api/gl/gl_device.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "graphics/initialize.hpp"
 #include "input/mouse.hpp"
 #include "model/flash_rotate.hpp"
@@ -46,7 +46,7 @@ struct frame_times {
 // Runs the alternation from the frame hook; ends the game when done.
 class alternation {
 public:
-    alternation(shell::harness_window& window, int rounds, int frames) : w_(window), rounds_(rounds), frames_(frames) {}
+    alternation(harness::harness_window& window, int rounds, int frames) : w_(window), rounds_(rounds), frames_(frames) {}
 
     void frame(int64_t n) {
         const int64_t now = bench::now_ns();
@@ -94,7 +94,7 @@ private:
         close_round(times.floor, times.floor_rounds);
     }
 
-    shell::harness_window& w_;
+    harness::harness_window& w_;
     int rounds_, frames_;
     bool started_ = false;
     int done_ = 0;
@@ -159,7 +159,7 @@ const picture_state picture_states[] = {
 // the screen as X shows it.
 class pictures {
 public:
-    pictures(shell::harness_window& window, std::string dir) : w_(window), dir_(std::move(dir)) {}
+    pictures(harness::harness_window& window, std::string dir) : w_(window), dir_(std::move(dir)) {}
 
     void frame(int64_t n) {
         if (n < warm_up_frames || !w_.covers_screen()) {
@@ -192,7 +192,7 @@ private:
         std::cout << "picture " << name << std::endl;
     }
 
-    shell::harness_window& w_;
+    harness::harness_window& w_;
     std::string dir_;
     size_t next_ = 0;
     bool set_ = false;
@@ -219,8 +219,8 @@ int main(int argc, char** argv) {
     }
     if (!bench::open_display()) return 1;
 
-    shell::harness_window window;
-    d3d::install_backend(shell::gl_backend_on(window));
+    harness::harness_window window;
+    d3d::install_backend(harness::gl_backend_on(window));
     alternation timing(window, rounds, frames);
     pictures shots(window, picture_dir);
     std::string failure;

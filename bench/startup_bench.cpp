@@ -32,7 +32,7 @@
 #include "measure.hpp"
 #include "harness/harness_window.hpp"
 #include "graphics/api/gl/gl_device.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "input/mouse.hpp"
 #include "model/flash_rotate.hpp"
 #include "shell/zarvo.hpp"
@@ -48,8 +48,8 @@ void report(int fd, int64_t first_frame) {
 }
 
 int child_game(int fd) {
-    shell::harness_window window;
-    d3d::install_backend(shell::gl_backend_on(window));
+    harness::harness_window window;
+    d3d::install_backend(harness::gl_backend_on(window));
     int64_t covered_at = 0, first_frame = 0;
     window.on_frame([&](int64_t n) {
         if (n == 1) first_frame = bench::now_ns();
@@ -73,8 +73,8 @@ int child_game(int fd) {
 }
 
 int child_floor(int fd) {
-    shell::harness_window window;
-    d3d::install_backend(shell::gl_backend_on(window));
+    harness::harness_window window;
+    d3d::install_backend(harness::gl_backend_on(window));
     platform::window_events events;
     events.load = [&] {
         window.show_window();

@@ -19,7 +19,7 @@
 #include "bench_support.hpp"
 #include "harness/harness_window.hpp"
 #include "graphics/api/gl/gl_device.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "graphics/initialize.hpp"
 #include "input/mouse.hpp"
 #include "model/flash_rotate.hpp"
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
 
     // The baseline: the game on the headless layers.
     {
-        shell::headless_game game(ZARVO_DATA_DIR);
+        harness::headless_game game(ZARVO_DATA_DIR);
         game.device().set_logging(false);
         game.on_frame([&](int64_t frame) {
             if (frame == 1) benchmark::RunSpecifiedBenchmarks(&report, ".*/recording");
@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
 
     // The real thing: the OpenGL device on the main window.
     if (!bench::open_display()) return 1;
-    shell::harness_window window;
-    d3d::install_backend(shell::gl_backend_on(window));
+    harness::harness_window window;
+    d3d::install_backend(harness::gl_backend_on(window));
     std::string renderer;
     window.on_frame([&](int64_t frame) {
         if (window.covers_screen() || frame > 5000) {

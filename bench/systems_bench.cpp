@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "harness/harness_window.hpp"
 #include "harness/headless_game.hpp"
 #include "platform/headless/headless_windowing.hpp"
@@ -64,9 +64,9 @@ int main(int argc, char** argv) {
     int status = 0;
     std::filesystem::path data;  // the program's folder, where the game's files lie
     {
-        shell::harness_window window;
+        harness::harness_window window;
         data = window.app_path();
-        d3d::install_backend(shell::gl_backend_on(window));
+        d3d::install_backend(harness::gl_backend_on(window));
         int64_t covered_at = 0;
         steady::time_point last;
         window.on_frame([&](int64_t n) {
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     std::vector<double> headless;
     {
         using hw = platform::headless_windowing;
-        shell::headless_game game(data);
+        harness::headless_game game(data);
         game.device().set_logging(false);
         steady::time_point last;
         float y = 5760;

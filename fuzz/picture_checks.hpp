@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "graphics/api/device_state.hpp"
+#include "graphics/api/call_rules.hpp"
 #include "graphics/api/picture.hpp"
 #include "support/error.hpp"
 

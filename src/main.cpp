@@ -6,7 +6,7 @@
 #include <string>
 
 #include "graphics/api/gl/gl_backend.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "platform/sdl/display_check.hpp"
 #include "platform/sdl/sdl_windowing.hpp"
 #include "shell/zarvo.hpp"

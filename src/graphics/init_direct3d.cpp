@@ -8,7 +8,7 @@
 
 #include "graphics/api/d3dx8_math.hpp"
 #include "graphics/api/result.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
 #include "platform/windowing.hpp"

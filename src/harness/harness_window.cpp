@@ -3,7 +3,7 @@
 #include "graphics/api/gl/gl_backend.hpp"
 #include "shell/zarvo.hpp"
 
-namespace shell {
+namespace harness {
 
 std::shared_ptr<d3d::backend> gl_backend_on(platform::sdl_windowing& window) {
     return d3d::gl::make_backend(
@@ -39,4 +39,4 @@ std::filesystem::path harness_window::app_path() const {
     return app_path_.empty() ? platform::sdl_windowing::app_path() : app_path_;
 }
 
-}  // namespace shell
+}  // namespace harness

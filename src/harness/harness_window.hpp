@@ -3,8 +3,8 @@
 // would open (as a harness answering it at once would) and a hook runs at
 // the event pump that ends each frame of the game's loop.
 //
-//     shell::harness_window window;
-//     d3d::install_backend(shell::gl_backend_on(window));
+//     harness::harness_window window;
+//     d3d::install_backend(harness::gl_backend_on(window));
 //     window.on_frame([&](int64_t frame) {        // after the frame's Present
 //         if (frame == 100) Zarvo::running = 0;
 //     });
@@ -18,10 +18,10 @@
 #include <string>
 #include <utility>
 
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "platform/sdl/sdl_windowing.hpp"
 
-namespace shell {
+namespace harness {
 
 // The OpenGL backend on an SDL main window, as the program makes it: the
 // device finds the window by its handle and covers the screen through it.
@@ -51,4 +51,4 @@ private:
     bool in_hook_ = false;
 };
 
-}  // namespace shell
+}  // namespace harness

@@ -12,7 +12,7 @@
 #include "support/error.hpp"
 #include "support/fresh_folder.hpp"
 
-namespace shell {
+namespace harness {
 namespace fs = std::filesystem;
 
 namespace {
@@ -110,4 +110,4 @@ int headless_game::run_frames(int64_t n) {
     return status;
 }
 
-}  // namespace shell
+}  // namespace harness

@@ -5,9 +5,9 @@
 // exit status, the windowing layer's record, the device's call log and the
 // game's own state.
 //
-//     shell::scene_dir data(ZARVO_DATA_DIR);          // a temp copy of the generated data
+//     harness::scene_dir data(ZARVO_DATA_DIR);          // a temp copy of the generated data
 //     data.remove("textures/wtbk3.bmp");              // ...changed as the case needs
-//     shell::headless_game game(data.path());
+//     harness::headless_game game(data.path());
 //     game.device().fail("Present", d3d::D3DERR_DEVICELOST, 3);
 //     game.on_frame([&](int64_t frame) {              // after each frame's Present
 //         if (frame == 1) game.window().post(hw::mouse_move(platform::button_left, 0, 300, 200));
@@ -32,7 +32,7 @@
 #include "graphics/api/headless/headless_device.hpp"
 #include "platform/headless/headless_windowing.hpp"
 
-namespace shell {
+namespace harness {
 
 // A temporary application directory, removed with the object: empty, or a
 // copy of cube.dat and textures/ from a source directory (the build tree,
@@ -101,4 +101,4 @@ private:
     std::string error_output_;
 };
 
-}  // namespace shell
+}  // namespace harness

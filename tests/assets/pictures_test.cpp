@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "assets/data_files.hpp"
+#include "common/matrix_point.hpp"
 #include "graphics/api/d3dx8_math.hpp"
 #include "platform/window_icon.hpp"
 
@@ -62,7 +63,7 @@ TEST(FramePicture, LetsTheSceneShowWhereverThePuzzleCanBe) {
                     const d3d::D3DVECTOR p{float(radius * std::sin(polar) * std::cos(around)),
                                            float(radius * std::sin(polar) * std::sin(around)),
                                            float(radius * std::cos(polar))};
-                    const auto clip = d3d::transform_point(p, to_screen);
+                    const auto clip = test_support::transform_point(p, to_screen);
                     const int x = int(std::floor((clip.x / clip.w + 1) * 512));
                     const int y = int(std::floor((1 - clip.y / clip.w) * 384));
                     for (const int dx : {-margin, 0, margin})

@@ -44,7 +44,7 @@ camera_key orbit_step(const camera_key& k, float x, float y) {
 void print_camera_sweep(std::ostream& out, bool raw) {
     camera_key start;
     {
-        shell::headless_game game(ZARVO_DATA_DIR);
+        harness::headless_game game(ZARVO_DATA_DIR);
         game.device().set_logging(false);
         game.on_frame([&](int64_t) {
             start = current();

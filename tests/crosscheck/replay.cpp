@@ -6,7 +6,11 @@
 //
 //   crosscheck_replay [--table] [--random COUNT EVENTS] [--first-seed S]
 //                     [--cameras] [--checkpoint FRAMES] [--raw] [--nudge]
-//                     [--flip-vertex-bit] [--data DIR]
+//                     [--flip-vertex-bit] [--device-log] [--data DIR]
+//
+// --device-log prints, after each stream, the recording device's whole call
+// log of the game it played: a change to the 3D layer that is to leave the
+// game's drawing alone leaves this text the same.
 //
 // --cameras adds every camera the orbit can reach (camera_sweep.hpp).
 // --nudge adds one orbit step at the start of every stream and
@@ -40,13 +44,15 @@ struct options {
     bool raw = false;
     bool nudge = false;
     bool flip_vertex_bit = false;
+    bool device_log = false;
     std::filesystem::path data = ZARVO_DATA_DIR;
 };
 
 [[noreturn]] void usage(const std::string& why) {
     std::cerr << "crosscheck_replay: " << why
               << " (usage: crosscheck_replay [--table] [--random COUNT EVENTS] [--first-seed S]"
-                 " [--cameras] [--checkpoint FRAMES] [--raw] [--nudge] [--flip-vertex-bit] [--data DIR])\n";
+                 " [--cameras] [--checkpoint FRAMES] [--raw] [--nudge] [--flip-vertex-bit] [--device-log]"
+                 " [--data DIR])\n";
     std::exit(2);
 }
 
@@ -76,6 +82,7 @@ options parse(const std::vector<std::string>& args) {
         else if (a == "--raw") o.raw = true;
         else if (a == "--nudge") o.nudge = true;
         else if (a == "--flip-vertex-bit") o.flip_vertex_bit = true;
+        else if (a == "--device-log") o.device_log = true;
         else if (a == "--data" && i + 1 < args.size()) o.data = args[++i];
         else usage("unknown argument '" + a + "'");
     }
@@ -88,8 +95,8 @@ struct totals {
 };
 
 void play(const crosscheck::stream& s, const options& o, totals& sum) {
-    shell::headless_game game(o.data);
-    game.device().set_logging(false);
+    harness::headless_game game(o.data);
+    game.device().set_logging(o.device_log);
     auto& window = game.window();
     long long events = 0;
     bool nudged = !o.nudge;
@@ -122,6 +129,8 @@ void play(const crosscheck::stream& s, const options& o, totals& sum) {
     std::cout << last_state << "end status " << status << " events " << events << " frames " << game.frames()
               << " pumps " << window.pump_count() << " stderr " << game.error_output().size() << ' '
               << crosscheck::hex(errors.value(), 16) << '\n';
+    if (o.device_log)
+        for (const std::string& call : game.device().log()) std::cout << "  " << call << '\n';
     ++sum.streams;
     sum.events += events;
     sum.frames += game.frames();

@@ -69,7 +69,7 @@ uint64_t vertex_digest() {
     return d.value();
 }
 
-std::string state_text(shell::headless_game& game, bool raw_vertices) {
+std::string state_text(harness::headless_game& game, bool raw_vertices) {
     std::ostringstream out;
     out << "map";
     for (int p = 0; p < 27; ++p) out << ' ' << int{flash_rotate::position_map[p]};

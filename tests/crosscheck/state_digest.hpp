@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace harness {
 class headless_game;
 }
 
@@ -32,7 +32,7 @@ std::string bits_of(double d);
 
 // The state lines of a game that is running or has ended, each ending in
 // '\n'. raw_vertices adds a line of bits per cubie after the digest.
-std::string state_text(shell::headless_game& game, bool raw_vertices);
+std::string state_text(harness::headless_game& game, bool raw_vertices);
 
 // The digest of the 27 cubies' vertex positions as stored.
 uint64_t vertex_digest();

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "common/matrix_point.hpp"
 #include "graphics/api/d3dx8_math.hpp"
 #include "graphics/geometry_data.hpp"
 #include "input/camera.hpp"
@@ -90,7 +91,7 @@ image read_bmp(const std::string& path) {
 void load_geometry(const std::string& data_dir) {
     std::vector<geometry_data::cube_vertex> kept;
     {
-        shell::headless_game game(data_dir);
+        harness::headless_game game(data_dir);
         game.window().set_echo_reports(false);
         if (game.run_frames(1) != 0) die("the game did not load " + data_dir + ": " + game.error_output());
         for (int c = 0; c < 27; ++c)
@@ -129,7 +130,7 @@ d3d::D3DMATRIX camera_matrix(int azimuth_steps, int elevation_steps) {
 }
 
 screen_point project(const d3d::D3DMATRIX& m, double x, double y, double z) {
-    const auto q = d3d::transform_point({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}, m);
+    const auto q = test_support::transform_point({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}, m);
     return {(q.x / q.w + 1.0) * width / 2.0, (1.0 - q.y / q.w) * height / 2.0, q.w > 0};
 }
 

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "assets/parameters.hpp"
+#include "common/matrix_point.hpp"
 #include "graphics/api/d3dx8_math.hpp"
 #include "input/camera.hpp"
 
@@ -146,7 +147,7 @@ camera_view camera_at(int azimuth, double elevation) {
 }
 
 SDL_Point on_screen(const camera_view& cam, double x, double y, double z) {
-    const d3d::D3DXVECTOR4 c = d3d::transform_point(
+    const test_support::clip_point c = test_support::transform_point(
         {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}, cam.view_projection);
     return {static_cast<int>(std::lround((c.x / c.w + 1) * 512)), static_cast<int>(std::lround((1 - c.y / c.w) * 384))};
 }

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "graphics/api/gl/gl_device.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "graphics/initialize.hpp"
 #include "harness/harness_window.hpp"
 #include "shell/zarvo.hpp"
@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: first_frames DIR" << std::endl;
         return 2;
     }
-    shell::harness_window window;
-    d3d::install_backend(shell::gl_backend_on(window));
+    harness::harness_window window;
+    d3d::install_backend(harness::gl_backend_on(window));
     first_frames frames(argv[1]);
     std::string failure;
     window.on_frame([&](int64_t n) {

@@ -11,8 +11,8 @@
 namespace {
 
 TEST(DeviceSetUp, WithoutA16BitDepthFormatTheDeviceIsTriedWithDepthFormat0) {
-    shell::scene_dir data(ZARVO_DATA_DIR);
-    shell::headless_game game(data.path());
+    harness::scene_dir data(ZARVO_DATA_DIR);
+    harness::headless_game game(data.path());
     game.device().answer_check(d3d::D3DFMT_D16, d3d::D3DERR_NOTAVAILABLE);
     EXPECT_EQ(game.run_frames(1), 0) << game.error_output();
     EXPECT_EQ(game.device().calls("CreateDevice"),
@@ -36,10 +36,10 @@ TEST(DeviceSetUp, EachFailingStepAnswersFalseAndStopsThere) {
         {"SetRenderState", 2, "setting the device's fixed states failed"},
         {"SetTransform", 1, "setting the projection failed"},
     };
-    shell::scene_dir data(ZARVO_DATA_DIR);
+    harness::scene_dir data(ZARVO_DATA_DIR);
     for (const row& r : rows) {
         SCOPED_TRACE(r.call);
-        shell::headless_game game(data.path());
+        harness::headless_game game(data.path());
         game.device().fail(r.call, d3d::D3DERR_NOTAVAILABLE, r.occurrence);
         EXPECT_EQ(game.run(), 1);
         EXPECT_EQ(game.error_output().rfind(std::string("zarvo: cannot start: ") + r.says, 0), 0u)

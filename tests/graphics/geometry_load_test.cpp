@@ -59,11 +59,11 @@ std::string comma_lines(const record_values& r) { return r.x + ", " + r.y + ", "
 
 class GeometryLoad : public ::testing::Test {
 protected:
-    shell::scene_dir data{ZARVO_DATA_DIR};
+    harness::scene_dir data{ZARVO_DATA_DIR};
 
     // Runs the game over cube.dat with this text to its first frame (or to
     // its failed set-up) and answers the exit status.
-    int load(const std::string& text, shell::headless_game& game) {
+    int load(const std::string& text, harness::headless_game& game) {
         data.write("cube.dat", text);
         return game.run_frames(1);
     }
@@ -76,7 +76,7 @@ protected:
 };
 
 TEST_F(GeometryLoad, ReadsTheRecordsWithTheirTextureCoordinatesAndNothingPastThem) {
-    shell::headless_game game(data.path());
+    harness::headless_game game(data.path());
     // Anything after the 3,888th value is not read.
     ASSERT_EQ(load(cube_text(comma_lines) + "not read: , abc,, 1e999 \"x\"\n", game), 0) << game.error_output();
 
@@ -117,7 +117,7 @@ TEST_F(GeometryLoad, ReadsTheRecordsWithTheirTextureCoordinatesAndNothingPastThe
 }
 
 TEST_F(GeometryLoad, BuildsTheOverlayQuadOverTheWholeBackBuffer) {
-    shell::headless_game game(data.path());
+    harness::headless_game game(data.path());
     ASSERT_EQ(game.run_frames(1), 0);
     struct row {
         float sx, sy, tu, tv;
@@ -136,7 +136,7 @@ TEST_F(GeometryLoad, BuildsTheOverlayQuadOverTheWholeBackBuffer) {
 TEST_F(GeometryLoad, CommasBlanksAndLineBreaksInAnyMixGiveTheSameRecords) {
     std::vector<uint8_t> reference;
     {
-        shell::headless_game game(data.path());
+        harness::headless_game game(data.path());
         ASSERT_EQ(load(cube_text(comma_lines), game), 0);
         reference = records_bytes();
     }
@@ -149,14 +149,14 @@ TEST_F(GeometryLoad, CommasBlanksAndLineBreaksInAnyMixGiveTheSameRecords) {
     };
     for (const auto& [name, layout] : layouts) {
         SCOPED_TRACE(name);
-        shell::headless_game game(data.path());
+        harness::headless_game game(data.path());
         ASSERT_EQ(load(cube_text(layout), game), 0) << game.error_output();
         EXPECT_EQ(records_bytes(), reference);
     }
 }
 
 TEST_F(GeometryLoad, ResetsThePositionMapToTheIdentityThenSelectsTheSlice) {
-    shell::headless_game game(data.path());
+    harness::headless_game game(data.path());
     for (int p = 0; p < 27; ++p) flash_rotate::position_map[p] = static_cast<uint8_t>((p * 5) % 27);
     ASSERT_EQ(game.run_frames(1), 0);
     for (int p = 0; p < 27; ++p) EXPECT_EQ(flash_rotate::position_map[p], p);
@@ -165,7 +165,7 @@ TEST_F(GeometryLoad, ResetsThePositionMapToTheIdentityThenSelectsTheSlice) {
 }
 
 TEST_F(GeometryLoad, PumpsWindowEventsOnceAfterEveryVertex) {
-    shell::headless_game game(data.path());
+    harness::headless_game game(data.path());
     int64_t pumps_while_reading = 0;
     game.on_pump([&](int64_t) {
         if (game.device().live_devices() == 1 && game.device().count("CreateVertexBuffer") == 0) ++pumps_while_reading;
@@ -207,7 +207,7 @@ TEST_F(GeometryLoad, ABadFileFailsTheSetUpNamingTheFileTheValueAndTheFault) {
     };
     for (const bad_file& c : cases) {
         SCOPED_TRACE(c.name);
-        shell::headless_game game(data.path());
+        harness::headless_game game(data.path());
         EXPECT_EQ(load(c.text, game), 1);
         EXPECT_EQ(game.error_output(), "zarvo: cannot start: " + path + ": " + c.says + "\n");
         EXPECT_EQ(game.frames(), 0);
@@ -215,7 +215,7 @@ TEST_F(GeometryLoad, ABadFileFailsTheSetUpNamingTheFileTheValueAndTheFault) {
 }
 
 TEST_F(GeometryLoad, ABufferThatCannotBeMadeIsNamed) {
-    shell::headless_game game(data.path());
+    harness::headless_game game(data.path());
     game.device().fail("CreateVertexBuffer", d3d::D3DERR_OUTOFVIDEOMEMORY, 4);
     EXPECT_EQ(game.run(), 1);
     EXPECT_NE(game.error_output().find("cannot make cubie 3's vertex buffer"), std::string::npos) << game.error_output();

@@ -1,12 +1,15 @@
 // The OpenGL device's screen quads and states, read back from its target:
 // blending by texture alpha, the colour key and the keyed overlay, scaled
-// pictures, culling and lighting, clears.
+// pictures, culling and lighting, drawing without a depth buffer.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "graphics/geometry_data.hpp"
 #include "graphics_api/gl_fixture.hpp"
 
 namespace {
@@ -24,11 +27,15 @@ TEST_F(gl_device, a_screen_quad_blends_by_its_texture_alpha) {
                                                : x == 1 ? 0x800000FFu
                                                         : 0x000000FFu; },
         SDL_PIXELFORMAT_ARGB8888, D3DX_DEFAULT, D3DX_DEFAULT, D3DFMT_UNKNOWN);
-    ASSERT_EQ(tex->format(), D3DFMT_A8R8G8B8);
     auto quad = screen_quad(0, 0, W, H);
+    // Before blending is turned on the texels are drawn as they are.
+    background(0xFFFF0000);
+    dev->SetTexture(0, tex);
+    draw(quad, 452, D3DPT_TRIANGLESTRIP, 2);
+    EXPECT_EQ(at(target(), 600, 700), 0x001F);
     for (int frame = 0; frame < 2; ++frame) {
         SCOPED_TRACE(frame);
-        dev->Clear(0, nullptr, 3, 0xFFFF0000, 1.0f, 0);  // the scene: red
+        background(0xFFFF0000);  // the scene: red
         dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
         dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
         dev->SetRenderState(D3DRS_ALPHABLENDENABLE, static_cast<uint32_t>(-1));
@@ -40,10 +47,6 @@ TEST_F(gl_device, a_screen_quad_blends_by_its_texture_alpha) {
         EXPECT_EQ(at(t, 600, 700), 0xF800);
         EXPECT_EQ(at(t, W - 1, H - 1), 0xF800);
     }
-    // Without blending the texels are drawn as they are.
-    dev->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-    draw(quad, 452, D3DPT_TRIANGLESTRIP, 2);
-    EXPECT_EQ(at(target(), 600, 700), 0x001F);
 }
 
 TEST_F(gl_device, keyed_texels_of_a_frame_picture_let_the_scene_through) {
@@ -57,9 +60,6 @@ TEST_F(gl_device, keyed_texels_of_a_frame_picture_let_the_scene_through) {
     auto frame =
         d3dx->CreateTextureFromFileEx(*dev, path, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN,
                                       D3DPOOL_MANAGED, D3DX_FILTER_POINT, D3DX_FILTER_POINT, 0xFF, nullptr, nullptr);
-    EXPECT_EQ(frame->width(), 64u);
-    EXPECT_EQ(frame->format(), D3DFMT_A8R8G8B8);
-    EXPECT_EQ(frame->levels(), 7u);
     auto scene = buffer_of(std::vector<lit_vertex>{
         {-20, 5, -20, 0xFF00FF00, 0, 0, 0}, {20, 5, -20, 0xFF00FF00, 0, 0, 0}, {0, 5, 40, 0xFF00FF00, 0, 0, 0}});
     dev->Clear(0, nullptr, 3, 0, 1.0f, 0);
@@ -76,72 +76,117 @@ TEST_F(gl_device, keyed_texels_of_a_frame_picture_let_the_scene_through) {
     EXPECT_TRUE(close_to(at(t, 5, 5), quantised(128, 128, 128)));
 }
 
-// A quad over a texture with transparent and opaque parts is drawn in
-// parts, skipped or unblended where its texels allow; culling on (with the
-// quad facing the eye) draws it whole. Both must leave the same colour and
-// depth, frame after frame and after the quad's vertices change.
-TEST_F(gl_device, a_keyed_quad_leaves_what_drawing_it_whole_leaves) {
-    make_device();
+// The framing picture over the whole target is drawn in parts, skipped or
+// unblended where its texels allow. The same quad as a list of the strip's
+// two triangles is drawn whole, and both must leave the same colour and
+// depth, frame after frame and after the quad's colours change; once its
+// vertices no longer make the overlay quad, it is drawn whole.
+TEST_F(gl_device, the_keyed_overlay_leaves_what_drawing_it_whole_leaves) {
     // Opaque grey with a transparent window, a half-transparent band and a
     // single transparent texel, at the target's own size.
-    auto frame = texture_of(
-        "frame.bmp", W, H,
-        [](int x, int y) {
-            if (x >= 100 && x < 700 && y >= 40 && y < 600) return 0x00000000u;
-            if (y >= 700 && y < 720) return 0x80FFFF00u;
-            if (x == 900 && y == 300) return 0x00FFFFFFu;
-            return 0xFF808080u;
-        },
-        SDL_PIXELFORMAT_ARGB8888, D3DX_DEFAULT, D3DX_DEFAULT, D3DFMT_UNKNOWN);
-    ASSERT_EQ(frame->format(), D3DFMT_A8R8G8B8);
-    // The scene beneath: colours and depths that vary over the screen.
-    auto scene = buffer_of(std::vector<screen_vertex>{{0, 0, 0.2f, 1, 0xFFFF0000, 0, 0, 0},
-                                                      {0, H, 0.9f, 1, 0xFF00FF00, 0, 0, 0},
-                                                      {W, 0, 0.4f, 1, 0xFF0000FF, 0, 0, 0},
-                                                      {W, H, 0.6f, 1, 0xFFFFFFFF, 0, 0, 0}});
-    auto overlay = screen_quad(0, 0, W, H);
-    struct drawn {
-        std::vector<uint16_t> colour, depth;
+    const auto frame_texels = [](int x, int y) {
+        if (x >= 100 && x < 700 && y >= 40 && y < 600) return 0x00000000u;
+        if (y >= 700 && y < 720) return 0x80FFFF00u;
+        if (x == 900 && y == 300) return 0x00FFFFFFu;
+        return 0xFF808080u;
     };
-    const auto frame_with = [&](uint32_t cull, bool depth_test) {
-        dev->SetRenderState(D3DRS_ZENABLE, depth_test ? D3DZB_TRUE : D3DZB_FALSE);
-        dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        dev->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-        dev->Clear(0, nullptr, 3, 0xFF203040, 1.0f, 0);
-        dev->SetTexture(0, nullptr);
-        draw(scene, 452, D3DPT_TRIANGLESTRIP, 2);
-        dev->SetRenderState(D3DRS_CULLMODE, cull);
-        dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-        dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-        dev->SetRenderState(D3DRS_ALPHABLENDENABLE, static_cast<uint32_t>(-1));
-        dev->SetTexture(0, frame);
-        draw(overlay, 452, D3DPT_TRIANGLESTRIP, 2);
-        dev->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
-        return drawn{target(), gl::read_depth(*dev)};
-    };
-    const auto same = [&](const char* what, rgb border) {
-        for (const bool depth_test : {true, false}) {
-            SCOPED_TRACE(std::string(what) + (depth_test ? ", depth tested" : ", no depth test"));
-            const drawn whole = frame_with(D3DCULL_CW, depth_test);
+    const screen_vertex scene_corners[4] = {{0, 0, 0.2f, 1, 0xFFFF0000, 0, 0, 0},
+                                            {0, H, 0.9f, 1, 0xFF00FF00, 0, 0, 0},
+                                            {W, 0, 0.4f, 1, 0xFF0000FF, 0, 0, 0},
+                                            {W, H, 0.6f, 1, 0xFFFFFFFF, 0, 0, 0}};
+    for (const uint32_t depth : {uint32_t{D3DFMT_D16}, 0u}) {
+        SCOPED_TRACE(depth ? "depth tested" : "no depth buffer");
+        make_device(true, depth);
+        auto frame = texture_of("frame.bmp", W, H, frame_texels, SDL_PIXELFORMAT_ARGB8888, D3DX_DEFAULT, D3DX_DEFAULT,
+                                D3DFMT_UNKNOWN);
+        // The scene beneath: colours and depths that vary over the screen.
+        auto scene = buffer_of(std::vector<screen_vertex>(scene_corners, scene_corners + 4));
+        // The overlay quad as the game makes it, and the buffer it is drawn from.
+        std::vector<screen_vertex> quad{{0, 0, 0, 1, 0x00FFFFFF, 0, 0, 0},
+                                        {0, H, 0, 1, 0x00FFFFFF, 0, 0, 1},
+                                        {W, 0, 0, 1, 0x00FFFFFF, 0, 1, 0},
+                                        {W, H, 0, 1, 0x00FFFFFF, 0, 1, 1}};
+        auto overlay = buffer_of(quad);
+        const auto upload = [&] {
+            D3DVertexBuffer8SetData(*overlay, 0, static_cast<uint32_t>(quad.size() * sizeof quad[0]), 0, quad.data());
+        };
+        struct drawn {
+            std::vector<uint16_t> colour, depth;
+        };
+        // One frame: the scene, then the overlay as the game draws it (a
+        // strip) or as the list of the strip's triangles.
+        const auto frame_with = [&](bool as_list) {
+            dev->Clear(0, nullptr, 3, 0, 1.0f, 0);
+            dev->SetTexture(0, nullptr);
+            draw(scene, 452, D3DPT_TRIANGLESTRIP, 2);
+            dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+            dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+            dev->SetRenderState(D3DRS_ALPHABLENDENABLE, static_cast<uint32_t>(-1));
+            dev->SetTexture(0, frame);
+            if (as_list) {
+                draw(buffer_of(std::vector<screen_vertex>{quad[0], quad[1], quad[2], quad[2], quad[1], quad[3]}), 452,
+                     D3DPT_TRIANGLELIST, 2);
+            } else {
+                draw(overlay, 452, D3DPT_TRIANGLESTRIP, 2);
+            }
+            return drawn{target(), gl::read_depth(*dev)};
+        };
+        const auto same = [&](const char* what, rgb border) {
+            SCOPED_TRACE(what);
+            const uint64_t before = gl::keyed_overlay_draws(*dev);
+            const drawn whole = frame_with(true);
             for (int f = 0; f < 2; ++f) {
-                const drawn parts = frame_with(D3DCULL_NONE, depth_test);
+                const drawn parts = frame_with(false);
                 EXPECT_TRUE(parts.colour == whole.colour);
                 EXPECT_TRUE(parts.depth == whole.depth);
             }
+            EXPECT_EQ(gl::keyed_overlay_draws(*dev), before + 2);
             // The quad showed: the frame's grey, the scene through the window.
             EXPECT_TRUE(close_to(at(whole.colour, 20, 20), border));
             EXPECT_NE(at(whole.colour, 400, 300), at(whole.colour, 20, 20));
             // At depth 0 the quad leaves depth 0 wherever it lies, seen or not.
-            EXPECT_EQ(whole.depth[300 * W + 400] == 0, depth_test);
-            EXPECT_EQ(whole.depth[20 * W + 20] == 0, depth_test);
-        }
-    };
-    same("white", quantised(128, 128, 128));
-    // Tinted: the copy of its opaque parts must follow the new vertices.
-    const uint32_t tint = 0x00FF8040;
-    for (uint32_t corner = 0; corner < 4; ++corner)
-        D3DVertexBuffer8SetData(*overlay, corner * sizeof(screen_vertex) + offsetof(screen_vertex, diffuse), 4, 0, &tint);
-    same("tinted", quantised(128, 64, 32));
+            if (depth) {
+                EXPECT_EQ(whole.depth[300 * W + 400], 0);
+                EXPECT_EQ(whole.depth[20 * W + 20], 0);
+            }
+        };
+        same("white", quantised(128, 128, 128));
+        // Tinted: the parts follow the quad's new colours.
+        for (screen_vertex& v : quad) v.diffuse = 0x00FF8040;
+        upload();
+        same("tinted", quantised(128, 64, 32));
+        // Moved off the target's corner: no longer the overlay quad.
+        quad[0].sx = 8;
+        upload();
+        const uint64_t before = gl::keyed_overlay_draws(*dev);
+        frame_with(false);
+        EXPECT_EQ(gl::keyed_overlay_draws(*dev), before);
+    }
+}
+
+// The game's own overlay (its buffer of 192 bytes filled with the quad,
+// its framing picture loaded as it loads it, its states) goes the fast way.
+TEST_F(gl_device, the_games_overlay_is_drawn_by_the_keyed_overlay) {
+    make_device();
+    geometry_data::reset_module_state();
+    geometry_data::build_overlay();
+    // Room for six records, the five of the quad's array at its start.
+    std::vector<uint8_t> bytes(geometry_data::overlay_buffer_bytes, 0);
+    std::memcpy(bytes.data(), &geometry_data::overlay_vertices[0], 5 * sizeof(geometry_data::screen_vertex));
+    geometry_data::reset_module_state();
+    auto overlay = dev->CreateVertexBuffer(geometry_data::overlay_buffer_bytes, 0, 452, D3DPOOL_DEFAULT);
+    D3DVertexBuffer8SetData(*overlay, 0, geometry_data::overlay_buffer_bytes, 0, bytes.data());
+    const std::string frame_file = (std::filesystem::path(ZARVO_DATA_DIR) / "textures" / "frame.bmp").string();
+    auto frame = d3dx->CreateTextureFromFileEx(*dev, frame_file, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                               D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_POINT, D3DX_FILTER_POINT,
+                                               0x000000FF, nullptr, nullptr);
+    dev->Clear(0, nullptr, 3, 0, 1.0f, 0);
+    dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    dev->SetRenderState(D3DRS_ALPHABLENDENABLE, 0xFFFFFFFFu);
+    dev->SetTexture(0, frame);
+    draw(overlay, 452, D3DPT_TRIANGLESTRIP, 2);
+    EXPECT_EQ(gl::keyed_overlay_draws(*dev), 1u);
 }
 
 TEST_F(gl_device, a_larger_picture_at_128_is_scaled_with_the_filter_asked) {
@@ -151,14 +196,8 @@ TEST_F(gl_device, a_larger_picture_at_128_is_scaled_with_the_filter_asked) {
         texture_of("p.bmp", 256, 256, stripes, SDL_PIXELFORMAT_BGR24, 128, 128, D3DFMT_R5G6B5, D3DX_FILTER_POINT);
     auto linear =
         texture_of("l.bmp", 256, 256, stripes, SDL_PIXELFORMAT_BGR24, 128, 128, D3DFMT_R5G6B5, D3DX_FILTER_LINEAR);
-    for (auto& tex : {point, linear}) {
-        EXPECT_EQ(tex->width(), 128u);
-        EXPECT_EQ(tex->height(), 128u);
-        EXPECT_EQ(tex->format(), D3DFMT_R5G6B5);
-        EXPECT_EQ(tex->levels(), 1u);
-    }
     // Each texture drawn texel for pixel.
-    dev->Clear(0, nullptr, 3, 0xFFFF0000, 1.0f, 0);
+    background(0xFFFF0000);
     dev->SetTexture(0, point);
     draw(screen_quad(0, 0, 128, 128, 0, 0xFFFFFFFF), 452, D3DPT_TRIANGLESTRIP, 2);
     dev->SetTexture(0, linear);
@@ -176,55 +215,48 @@ TEST_F(gl_device, a_larger_picture_at_128_is_scaled_with_the_filter_asked) {
     EXPECT_EQ(at(t, 128, 64), 0xF800);
 }
 
-TEST_F(gl_device, culling_follows_the_winding_on_screen_and_lighting_darkens) {
-    make_device();
-    // Clockwise on the screen: left top, right top, left bottom.
+TEST_F(gl_device, a_new_device_culls_counter_clockwise_faces_and_lighting_darkens) {
+    make_device(true, D3DFMT_D16, false);
+    // Clockwise on the screen (left top, right top, left bottom) and the
+    // same the other way round.
     auto cw = buffer_of(std::vector<screen_vertex>{{100, 100, 0.5f, 1, 0xFFFFFFFF, 0, 0, 0},
                                                    {200, 100, 0.5f, 1, 0xFFFFFFFF, 0, 0, 0},
                                                    {100, 200, 0.5f, 1, 0xFFFFFFFF, 0, 0, 0}});
-    struct cull_case {
-        uint32_t mode;
-        bool drawn;
-    };
-    for (const cull_case c :
-         {cull_case{D3DCULL_CCW, true}, cull_case{D3DCULL_CW, false}, cull_case{D3DCULL_NONE, true}}) {
-        SCOPED_TRACE(c.mode);
+    auto ccw = buffer_of(std::vector<screen_vertex>{{300, 100, 0.5f, 1, 0xFFFFFFFF, 0, 0, 0},
+                                                    {300, 200, 0.5f, 1, 0xFFFFFFFF, 0, 0, 0},
+                                                    {400, 100, 0.5f, 1, 0xFFFFFFFF, 0, 0, 0}});
+    for (const bool culling : {true, false}) {
+        SCOPED_TRACE(culling ? "culling counter-clockwise faces" : "culling off");
+        if (!culling) dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
         dev->Clear(0, nullptr, 3, 0, 1.0f, 0);
-        dev->SetRenderState(D3DRS_CULLMODE, c.mode);
         draw(cw, 452, D3DPT_TRIANGLELIST, 1);
-        EXPECT_EQ(at(target(), 120, 120), c.drawn ? 0xFFFF : 0);
+        draw(ccw, 452, D3DPT_TRIANGLELIST, 1);
+        const std::vector<uint16_t> t = target();
+        EXPECT_EQ(at(t, 120, 120), 0xFFFF);
+        EXPECT_EQ(at(t, 320, 120), culling ? 0 : 0xFFFF);
     }
     // Pre-transformed depth 0..1 lands in the depth buffer as it is.
     EXPECT_NEAR(gl::read_depth(*dev)[120 * W + 120], 0.5 * 65535, 2.0);
 
     // With lighting left on (a new device's default) and no lights, the
     // lit vertices come out black.
-    dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     set_camera();
     auto tri = buffer_of(std::vector<lit_vertex>{
         {-2, 0, -2, 0xFFFFFFFF, 0, 0, 0}, {2, 0, -2, 0xFFFFFFFF, 0, 0, 0}, {0, 0, 2, 0xFFFFFFFF, 0, 0, 0}});
-    const D3DXVECTOR4 middle = project(0, 0, 0);
-    for (uint32_t lighting : {1u, 0u}) {
-        dev->Clear(0, nullptr, 3, 0xFF00FF00, 1.0f, 0);
-        dev->SetRenderState(D3DRS_LIGHTING, lighting);
+    const test_support::clip_point middle = project(0, 0, 0);
+    for (const bool lighting : {true, false}) {
+        background(0xFF00FF00);
+        if (!lighting) dev->SetRenderState(D3DRS_LIGHTING, 0);
         draw(tri, 450, D3DPT_TRIANGLELIST, 1);
         EXPECT_EQ(at(target(), static_cast<int>(middle.x), static_cast<int>(middle.y)), lighting ? 0x0000 : 0xFFFF);
     }
 }
 
-TEST_F(gl_device, clears_rectangles_and_draws_without_a_depth_buffer) {
+TEST_F(gl_device, draws_without_a_depth_buffer) {
     make_device(true, 0);
     EXPECT_TRUE(gl::read_depth(*dev).empty());
-    dev->Clear(0, nullptr, 3, 0xFF0000FF, 1.0f, 0);  // depth asked, none there: colour only
-    const D3DRECT r[2] = {{10, 20, 30, 40}, {500, 500, 501, 501}};
-    dev->Clear(2, r, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
-    std::vector<uint16_t> t = target();
-    EXPECT_EQ(at(t, 10, 20), 0xFFFF);
-    EXPECT_EQ(at(t, 29, 39), 0xFFFF);
-    EXPECT_EQ(at(t, 30, 39), 0x001F);
-    EXPECT_EQ(at(t, 29, 40), 0x001F);
-    EXPECT_EQ(at(t, 500, 500), 0xFFFF);
-    EXPECT_EQ(at(t, 501, 500), 0x001F);
+    background(0xFF0000FF);  // depth cleared too, none there: colour only
+    EXPECT_EQ(at(target(), 10, 20), 0x001F);
     // Later draws win without depth.
     auto front = screen_quad(0, 0, 50, 50, 0.1f, 0xFFFF0000);
     auto back = screen_quad(0, 0, 50, 50, 0.9f, 0xFF00FF00);
@@ -232,7 +264,5 @@ TEST_F(gl_device, clears_rectangles_and_draws_without_a_depth_buffer) {
     draw(back, 452, D3DPT_TRIANGLESTRIP, 2);
     EXPECT_EQ(at(target(), 5, 5), 0x07E0);
 }
-
-// Shows the window and waits until the display has exposed it.
 
 }  // namespace

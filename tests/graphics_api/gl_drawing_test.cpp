@@ -21,11 +21,11 @@ using namespace gl_test;
 TEST_F(gl_device, answers_the_formats_it_provides_and_covers_the_screen) {
     EXPECT_EQ(d3d8->CheckDeviceFormat(0, 1, D3DFMT_R5G6B5, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_D16),
               D3D_OK);
-    EXPECT_EQ(d3d8->CheckDeviceFormat(0, 1, D3DFMT_X8R8G8B8, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_D16),
+    EXPECT_EQ(d3d8->CheckDeviceFormat(0, 1, D3DFMT_A8R8G8B8, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_D16),
               D3DERR_NOTAVAILABLE);
     EXPECT_EQ(d3d8->CheckDeviceFormat(0, 1, D3DFMT_R5G6B5, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, 77),
               D3DERR_NOTAVAILABLE);
-    EXPECT_EQ(d3d8->CheckDeviceFormat(0, 1, D3DFMT_R5G6B5, 0, D3DRTYPE_TEXTURE, D3DFMT_A8R8G8B8), D3D_OK);
+    EXPECT_EQ(d3d8->CheckDeviceFormat(0, 1, D3DFMT_R5G6B5, 0, D3DRTYPE_SURFACE, D3DFMT_D16), D3DERR_NOTAVAILABLE);
     EXPECT_EQ(d3d8->CheckDeviceFormat(1, 1, D3DFMT_R5G6B5, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_D16),
               D3DERR_INVALIDCALL);
 
@@ -36,7 +36,7 @@ TEST_F(gl_device, answers_the_formats_it_provides_and_covers_the_screen) {
     const std::string seen = gl::describe(*dev);
     std::cout << "OpenGL here: " << seen << std::endl;
     RecordProperty("renderer", seen);
-    dev->Clear(0, nullptr, 3, 0xFF00FF00, 1.0f, 0);
+    background(0xFF00FF00);
     dev->Present(nullptr, nullptr, 0, nullptr);
     const std::vector<uint16_t> t = target();
     EXPECT_EQ(t.size(), size_t{W} * H);
@@ -60,7 +60,7 @@ TEST_F(gl_device, a_textured_triangle_lands_where_the_projection_puts_it_quantis
     dev->EndScene();
     const std::vector<uint16_t> t = target();
 
-    const D3DXVECTOR4 a = project(-2, 0, -1), b = project(3, 0, -1.5f), c = project(0.5f, 0, 2.5f);
+    const test_support::clip_point a = project(-2, 0, -1), b = project(3, 0, -1.5f), c = project(0.5f, 0, 2.5f);
     const rgb want = quantised(16.0 / 31 * 255, 128, 64);
     const int cx = static_cast<int>((a.x + b.x + c.x) / 3), cy = static_cast<int>((a.y + b.y + c.y) / 3);
     EXPECT_TRUE(close_to(at(t, cx, cy), want));
@@ -92,8 +92,8 @@ TEST_F(gl_device, vertex_colours_interpolate_and_texture_coordinates_wrap_with_p
     dev->Clear(0, nullptr, 3, 0, 1.0f, 0);
     draw(tri, 450, D3DPT_TRIANGLELIST, 1);  // no texture: the vertex colour alone
     std::vector<uint16_t> t = target();
-    const D3DXVECTOR4 corners[3] = {project(-3, 0, -2), project(3, 0, -2), project(0, 0, 2.5f)};
-    const D3DXVECTOR4 centre{(corners[0].x + corners[1].x + corners[2].x) / 3,
+    const test_support::clip_point corners[3] = {project(-3, 0, -2), project(3, 0, -2), project(0, 0, 2.5f)};
+    const test_support::clip_point centre{(corners[0].x + corners[1].x + corners[2].x) / 3,
                              (corners[0].y + corners[1].y + corners[2].y) / 3, 0, 0};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -138,7 +138,7 @@ TEST_F(gl_device, nearer_hides_farther_in_either_order_and_an_equal_pass_replace
         {-2, -1, -2, 0xFFFF0000, 0, 0, 0}, {2, -1, -2, 0xFFFF0000, 0, 0, 0}, {0, -1, 2, 0xFFFF0000, 0, 0, 0}});
     auto far_tri = buffer_of(std::vector<lit_vertex>{
         {-3, 2, -3, 0xFF0000FF, 0, 0, 0}, {3, 2, -3, 0xFF0000FF, 0, 0, 0}, {0, 2, 3, 0xFF0000FF, 0, 0, 0}});
-    const D3DXVECTOR4 middle = project(0, -1, 0);
+    const test_support::clip_point middle = project(0, -1, 0);
     for (bool near_first : {true, false}) {
         SCOPED_TRACE(near_first ? "near first" : "far first");
         dev->Clear(0, nullptr, 3, 0, 1.0f, 0);
@@ -147,7 +147,7 @@ TEST_F(gl_device, nearer_hides_farther_in_either_order_and_an_equal_pass_replace
         draw(near_first ? far_tri : near_tri, 450, D3DPT_TRIANGLELIST, 1);
         const std::vector<uint16_t> t = target();
         EXPECT_EQ(at(t, static_cast<int>(middle.x), static_cast<int>(middle.y)), 0xF800);
-        const D3DXVECTOR4 far_only = project(2.5f, 2, -2.9f);  // where only the far one lies
+        const test_support::clip_point far_only = project(2.5f, 2, -2.9f);  // where only the far one lies
         EXPECT_EQ(at(t, static_cast<int>(far_only.x), static_cast<int>(far_only.y) - 1), 0x001F);
     }
     // The same triangle again at the same depth with another texture: the

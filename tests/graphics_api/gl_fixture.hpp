@@ -22,9 +22,10 @@
 #include <vector>
 
 #include "common/system.hpp"
+#include "common/matrix_point.hpp"
 #include "graphics/api/d3dx8_math.hpp"
 #include "graphics/api/headless/headless_device.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "graphics_api/support.hpp"
 #include "platform/sdl/sdl_windowing.hpp"
 #include "support/error.hpp"
@@ -99,8 +100,10 @@ protected:
         // driver still holds for leaks.
     }
 
-    // A windowed device on the test window, set up as the game sets it up.
-    void make_device(bool windowed = true, uint32_t depth = D3DFMT_D16) {
+    // A windowed device on the test window, set up as the game sets it up
+    // (lighting and culling off, depth testing on), or as a new device
+    // starts.
+    void make_device(bool windowed = true, uint32_t depth = D3DFMT_D16, bool game_states = true) {
         D3DPRESENT_PARAMETERS p{W,
                                 H,
                                 D3DFMT_R5G6B5,
@@ -115,9 +118,19 @@ protected:
                                 0,
                                 D3DPRESENT_INTERVAL_IMMEDIATE};
         dev = d3d8->CreateDevice(0, D3DDEVTYPE_HAL, host->window_handle(), D3DCREATE_SOFTWARE_VERTEXPROCESSING, p);
+        if (!game_states) return;
         dev->SetRenderState(D3DRS_LIGHTING, 0);
         dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        dev->SetRenderState(D3DRS_ZENABLE, depth ? D3DZB_TRUE : D3DZB_FALSE);
+        if (depth) dev->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    }
+
+    // The frame's start as the game makes it (target black, depth 1), then
+    // a scene beneath of one colour: an untextured quad over the whole
+    // target at the far depth.
+    void background(uint32_t argb) {
+        dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        dev->SetTexture(0, nullptr);
+        draw(screen_quad(0, 0, W, H, 1.0f, argb), 452, D3DPT_TRIANGLESTRIP, 2);
     }
 
     // The game's camera: perspective pi/4, aspect 1, 0.1 to 500; the eye
@@ -134,8 +147,8 @@ protected:
     }
 
     // Where a world point lands on the target, in pixels (y down), and its depth 0..1.
-    D3DXVECTOR4 project(float x, float y, float z) const {
-        const D3DXVECTOR4 c = transform_point({x, y, z}, multiply(view, projection));
+    test_support::clip_point project(float x, float y, float z) const {
+        const test_support::clip_point c = test_support::transform_point({x, y, z}, multiply(view, projection));
         return {(c.x / c.w + 1) / 2 * W, (1 - c.y / c.w) / 2 * H, c.z / c.w, c.w};
     }
 

@@ -4,13 +4,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/system.hpp"
 #include "graphics/api/gl/gl_device.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "graphics_api/support.hpp"
 #include "platform/sdl/sdl_windowing.hpp"
 #include "harness/harness_window.hpp"
@@ -36,7 +37,7 @@ TEST(gl_on_sdl_windowing_on_screen, draws_on_the_main_window_covered_full_screen
     if (!test_support::display_available()) GTEST_SKIP() << "no DISPLAY: the OpenGL device needs a display";
 
     platform::sdl_windowing windowing;
-    install_backend(shell::gl_backend_on(windowing));
+    install_backend(harness::gl_backend_on(windowing));
     std::string failure;
     std::vector<uint16_t> target;
     gl::rectangle shown{};
@@ -61,9 +62,22 @@ TEST(gl_on_sdl_windowing_on_screen, draws_on_the_main_window_covered_full_screen
             D3DPRESENT_PARAMETERS p{1024, 768, D3DFMT_R5G6B5, 1, 0, D3DSWAPEFFECT_FLIP,           window,
                                     0,    1,   D3DFMT_D16,    0, 0, D3DPRESENT_INTERVAL_IMMEDIATE};
             auto dev = d3d8->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, p);
-            // Frames until the window has taken the whole 1024x768 screen.
+            // A green quad over the whole target, drawn every frame until
+            // the window has taken the whole 1024x768 screen.
+            const float x1 = 1024, y1 = 768;
+            const uint32_t green = 0xFF00FF00;
+            const float quad[4][8] = {{0, 0, 0, 1, std::bit_cast<float>(green), 0, 0, 0},
+                                      {0, y1, 0, 1, std::bit_cast<float>(green), 0, 0, 0},
+                                      {x1, 0, 0, 1, std::bit_cast<float>(green), 0, 0, 0},
+                                      {x1, y1, 0, 1, std::bit_cast<float>(green), 0, 0, 0}};
+            auto vb = dev->CreateVertexBuffer(sizeof quad, 0, 452, D3DPOOL_DEFAULT);
+            D3DVertexBuffer8SetData(*vb, 0, sizeof quad, 0, quad);
+            dev->SetVertexShader(452);
+            dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);  // the strip runs counter-clockwise
+            dev->SetStreamSource(0, vb, 32);
             for (int frame = 0; frame < 500; ++frame) {
-                dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 1.0f, 0);
+                dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+                dev->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
                 dev->Present(nullptr, nullptr, 0, nullptr);
                 windowing.pump_events();
                 SDL_GL_GetDrawableSize(windowing.sdl_window(), &drawable_width, &drawable_height);
@@ -73,6 +87,7 @@ TEST(gl_on_sdl_windowing_on_screen, draws_on_the_main_window_covered_full_screen
             dev->Present(nullptr, nullptr, 0, nullptr);
             target = gl::read_target(*dev);
             shown = gl::last_present(*dev);
+            vb.reset();
             dev.reset();
             d3d8.reset();
             root.reset();

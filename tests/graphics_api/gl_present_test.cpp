@@ -75,9 +75,8 @@ TEST_F(gl_device_on_screen, presents_into_a_letterbox_in_a_window_of_another_sha
     ASSERT_EQ(dw, 800);
     ASSERT_EQ(dh, 400);
     // Blue target with a white 256x192 block in its top left corner.
-    dev->Clear(0, nullptr, 3, 0xFF0000FF, 1.0f, 0);
-    const D3DRECT corner{0, 0, 256, 192};
-    dev->Clear(1, &corner, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
+    background(0xFF0000FF);
+    draw(screen_quad(0, 0, 256, 192, 0, 0xFFFFFFFF), 452, D3DPT_TRIANGLESTRIP, 2);
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(window, &wx, &wy);
     const screen_shot shot =
@@ -105,9 +104,8 @@ TEST_F(gl_device_on_screen, presents_texel_for_pixel_on_a_screen_of_the_same_siz
         SDL_GL_GetDrawableSize(window, &dw, &dh);
     }
     if (dw != W || dh != H) GTEST_SKIP() << "the test display is not 1024x768 but " << dw << "x" << dh;
-    dev->Clear(0, nullptr, 3, 0xFF0000FF, 1.0f, 0);
-    const D3DRECT corner{0, 0, 256, 192};
-    dev->Clear(1, &corner, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
+    background(0xFF0000FF);
+    draw(screen_quad(0, 0, 256, 192, 0, 0xFFFFFFFF), 452, D3DPT_TRIANGLESTRIP, 2);
     const screen_shot shot = present_until(*dev, dir, [](const screen_shot& s) {
         return s.at(255, 191) == 0xFFFFFF && s.at(256, 191) == 0xFF && s.at(0, 767) == 0xFF;
     });

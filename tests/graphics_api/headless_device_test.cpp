@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "graphics/api/d3dx8_math.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "graphics_api/support.hpp"
 #include "support/error.hpp"
 
@@ -124,9 +124,9 @@ TEST_F(headless_device, keeps_the_state_and_the_data_tests_look_at) {
     const headless::recorded_device& seen = rec->device();
     EXPECT_EQ(seen.params().hDeviceWindow, 7u);
     EXPECT_TRUE(seen.has_depth());
-    EXPECT_EQ(seen.state().render_state(D3DRS_ZENABLE), D3DZB_TRUE);  // the default with a depth buffer
-    EXPECT_EQ(seen.state().render_state(D3DRS_LIGHTING), 1u);         // on until the game turns it off
-    EXPECT_EQ(seen.state().render_state(D3DRS_CULLMODE), D3DCULL_CCW);
+    EXPECT_TRUE(seen.state().z_enable());    // the default with a depth buffer
+    EXPECT_TRUE(seen.state().lighting());    // on until the game turns it off
+    EXPECT_EQ(seen.state().cull_mode(), D3DCULL_CCW);
 
     D3DMATRIX view;
     const D3DVECTOR eye{14.102f, -16.807f, 11.986f}, at{-1.532f, -1.286f, 0}, up{0, 0, 1};
@@ -147,16 +147,12 @@ TEST_F(headless_device, keeps_the_state_and_the_data_tests_look_at) {
     rec->keep_texels(true);
     auto tex = d3dx->CreateTextureFromFileEx(*dev, pic, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN,
                                              D3DPOOL_MANAGED, 2, 2, 0xFF, nullptr, nullptr);
+    EXPECT_EQ(rec->log().back(), "CreateTextureFromFileEx(" + pic + ", -1, -1, -1, 0, 0, 1, 2, 2, 255) -> tex1");
     const headless::texture_description& d = rec->texture(rec->id_of(tex));
-    EXPECT_EQ(d.path, pic);
-    EXPECT_EQ(d.width_asked, D3DX_DEFAULT);
-    EXPECT_EQ(d.colour_key, 0xFFu);
-    EXPECT_EQ(d.filter, 2u);
     EXPECT_EQ(d.width, 6u);
     EXPECT_EQ(d.height, 3u);
-    EXPECT_EQ(d.format, D3DFMT_A8R8G8B8);  // keyed, so with alpha
+    EXPECT_EQ(d.format, D3DFMT_A8R8G8B8);  // the file's own
     EXPECT_EQ(d.levels, 3u);
-    EXPECT_EQ(tex->width(), 6u);
     // Every texel is the key's blue: all transparent black.
     const std::vector<uint8_t>& texels = rec->texture_object(rec->id_of(tex)).texels();
     ASSERT_EQ(texels.size(), 6u * 3u * 4u);
@@ -219,7 +215,7 @@ TEST_F(headless_device, injected_failures_raise_the_code_and_change_nothing) {
 
     rec->fail("SetRenderState");
     EXPECT_EQ(error_of([&] { dev->SetRenderState(D3DRS_LIGHTING, 0); }), D3DERR_INVALIDCALL);
-    EXPECT_EQ(rec->device().state().render_state(D3DRS_LIGHTING), 1u);
+    EXPECT_TRUE(rec->device().state().lighting());
 
     rec->clear_failures();
     EXPECT_EQ(error_of([&] { dev->Present(nullptr, nullptr, 0, nullptr); }), 0);
@@ -249,7 +245,7 @@ TEST_F(headless_device, a_display_without_d16_answers_so_and_cannot_make_a_depth
     D3DPRESENT_PARAMETERS without = game_params(7, 0);
     auto dev = d3d8->CreateDevice(0, 1, 7, 32, without);
     EXPECT_FALSE(rec->device().has_depth());
-    EXPECT_EQ(rec->device().state().render_state(D3DRS_ZENABLE), D3DZB_FALSE);
+    EXPECT_FALSE(rec->device().state().z_enable());
     // The game clears target and depth every frame: without a depth buffer
     // there is simply no depth to clear.
     EXPECT_EQ(error_of([&] { dev->Clear(0, nullptr, 3, 0, 1.0f, 0); }), 0);
@@ -274,7 +270,6 @@ TEST_F(headless_device, replacing_a_slot_releases_the_old_object_unless_the_devi
     dev->SetStreamSource(0, slot, 28);
     slot = dev->CreateVertexBuffer(1008, 0, 450, D3DPOOL_DEFAULT);  // vb2 stays bound
     EXPECT_EQ(rec->live_buffers(), 2u);
-    EXPECT_EQ(rec->device().stream_buffer(), 2u);
     dev->SetStreamSource(0, slot, 28);  // now it goes
     EXPECT_THAT(rec->calls("Release"), ElementsAre("Release(vb1)", "Release(vb2)"));
     EXPECT_EQ(rec->live_buffers(), 1u);
@@ -321,25 +316,53 @@ TEST_F(headless_device, checks_calls_as_the_real_device_does) {
              dev->SetStreamSource(0, vb, 28);
              dev->DrawPrimitive(4, 0, 13);
          }},
-        {"draw from a later start past the end", [&] { dev->DrawPrimitive(4, 1, 12); }},
+        {"draw from a vertex other than the first", [&] { dev->DrawPrimitive(4, 1, 1); }},
         {"unknown primitive", [&] { dev->DrawPrimitive(9, 0, 1); }},
+        {"point list", [&] { dev->DrawPrimitive(1, 0, 1); }},
+        {"triangle fan", [&] { dev->DrawPrimitive(6, 0, 1); }},
         {"vertex format it cannot draw", [&] { dev->SetVertexShader(0x142); }},
         {"unknown render state", [&] { dev->SetRenderState(8, 3); }},
+        {"z buffer off", [&] { dev->SetRenderState(D3DRS_ZENABLE, 0); }},
         {"z buffer using w", [&] { dev->SetRenderState(D3DRS_ZENABLE, 2); }},
+        {"lighting on", [&] { dev->SetRenderState(D3DRS_LIGHTING, 1); }},
+        {"culling clockwise faces", [&] { dev->SetRenderState(D3DRS_CULLMODE, 2); }},
+        {"culling counter-clockwise faces", [&] { dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW); }},
+        {"source blend by colour", [&] { dev->SetRenderState(D3DRS_SRCBLEND, 3); }},
+        {"destination blend one", [&] { dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE); }},
+        {"blending off", [&] { dev->SetRenderState(D3DRS_ALPHABLENDENABLE, 0); }},
         {"unknown transform", [&] { dev->SetTransform(17, D3DMATRIX{}); }},
         {"stream 1", [&] { dev->SetStreamSource(1, vb, 28); }},
         {"buffer of another recorder's device", [&] { dev->SetStreamSource(0, foreign, 28); }},
         {"buffer of another device", [&] { dev->SetStreamSource(0, second->CreateVertexBuffer(28, 0, 450, 0), 28); }},
-        {"texture stage 8", [&] { dev->SetTexture(8, nullptr); }},
+        {"texture stage 1", [&] { dev->SetTexture(1, nullptr); }},
         {"end without a scene", [&] { dev->EndScene(); }},
         {"second begin",
          [&] {
              dev->BeginScene();
              dev->BeginScene();
          }},
-        {"stencil clear", [&] { dev->Clear(0, nullptr, 4, 0, 1.0f, 0); }},
-        {"rectangles missing", [&] { dev->Clear(2, nullptr, 1, 0, 1.0f, 0); }},
+        {"stencil clear", [&] { dev->Clear(0, nullptr, 7, 0, 1.0f, 0); }},
+        {"target clear alone", [&] { dev->Clear(0, nullptr, 1, 0, 1.0f, 0); }},
+        {"rectangles missing", [&] { dev->Clear(2, nullptr, 3, 0, 1.0f, 0); }},
+        {"clear of a rectangle",
+         [&] {
+             D3DRECT r{0, 0, 5, 5};
+             dev->Clear(1, &r, 3, 0, 1.0f, 0);
+         }},
+        {"clear to a colour", [&] { dev->Clear(0, nullptr, 3, 0xFF00FF00u, 1.0f, 0); }},
+        {"clear to another depth", [&] { dev->Clear(0, nullptr, 3, 0, 0.5f, 0); }},
         {"empty buffer", [&] { dev->CreateVertexBuffer(0, 0, 450, 0); }},
+        {"buffer with a usage", [&] { dev->CreateVertexBuffer(28, 8, 450, 0); }},
+        {"buffer of another vertex format", [&] { dev->CreateVertexBuffer(28, 0, 0x142, 0); }},
+        {"managed buffer", [&] { dev->CreateVertexBuffer(28, 0, 450, D3DPOOL_MANAGED); }},
+        {"texture in the default pool",
+         [&] { d3dx->CreateTextureFromFileEx(*dev, "x.bmp", 8, 8, 1, 0, 23, D3DPOOL_DEFAULT, 2, 2, 0, nullptr, nullptr); }},
+        {"texture of a format with alpha asked",
+         [&] { d3dx->CreateTextureFromFileEx(*dev, "x.bmp", 8, 8, 1, 0, D3DFMT_A8R8G8B8, 1, 2, 2, 0, nullptr, nullptr); }},
+        {"texture unfiltered",
+         [&] { d3dx->CreateTextureFromFileEx(*dev, "x.bmp", 8, 8, 1, 0, 23, 1, 1, 1, 0, nullptr, nullptr); }},
+        {"texture with a box mip filter",
+         [&] { d3dx->CreateTextureFromFileEx(*dev, "x.bmp", 8, 8, 1, 0, 23, 1, 2, 5, 0, nullptr, nullptr); }},
         {"present into a rectangle",
          [&] {
              D3DRECT r{0, 0, 5, 5};

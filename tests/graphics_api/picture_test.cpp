@@ -68,25 +68,22 @@ TEST_P(picture_formats, give_the_format_and_texels_asked_for) {
             const uint32_t source = sample(static_cast<int>(x), static_cast<int>(y));
             const bool keyed = c.key != 0 && (source & 0xFFFFFF) == (c.key & 0xFFFFFF);
             const uint32_t want = keyed ? 0u : source;
-            if (p.format == D3DFMT_R5G6B5) {
+            if (p.format == D3DFMT_R5G6B5)
                 EXPECT_EQ(texel_of(p, x, y), to_565(want));
-            } else if (format_has_alpha(p.format)) {
+            else
                 EXPECT_EQ(argb_of(p, x, y), want);
-            } else {
-                EXPECT_EQ(argb_of(p, x, y), want | 0xFF000000u);
-            }
         }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     table, picture_formats,
     testing::Values(
-        format_case{"own_24_bit", SDL_PIXELFORMAT_BGR24, D3DFMT_UNKNOWN, 0, D3DFMT_X8R8G8B8},
+        format_case{"own_24_bit", SDL_PIXELFORMAT_BGR24, D3DFMT_UNKNOWN, 0, D3DFMT_A8R8G8B8},
         format_case{"own_24_bit_keyed", SDL_PIXELFORMAT_BGR24, D3DFMT_UNKNOWN, 0x000000FF, D3DFMT_A8R8G8B8},
         format_case{"key_alpha_ignored", SDL_PIXELFORMAT_BGR24, D3DFMT_UNKNOWN, 0xFF0000FF, D3DFMT_A8R8G8B8},
         format_case{"key_black", SDL_PIXELFORMAT_BGR24, D3DFMT_UNKNOWN, 0xFF000000, D3DFMT_A8R8G8B8},
         format_case{"own_32_bit_alpha", SDL_PIXELFORMAT_ARGB8888, D3DFMT_UNKNOWN, 0, D3DFMT_A8R8G8B8},
-        format_case{"own_8_bit", SDL_PIXELFORMAT_INDEX8, D3DFMT_UNKNOWN, 0, D3DFMT_X8R8G8B8},
+        format_case{"own_8_bit", SDL_PIXELFORMAT_INDEX8, D3DFMT_UNKNOWN, 0, D3DFMT_A8R8G8B8},
         format_case{"r5g6b5", SDL_PIXELFORMAT_BGR24, D3DFMT_R5G6B5, 0, D3DFMT_R5G6B5},
         format_case{"r5g6b5_keyed", SDL_PIXELFORMAT_BGR24, D3DFMT_R5G6B5, 0x000000FF, D3DFMT_R5G6B5},
         format_case{"a8r8g8b8_from_8_bit", SDL_PIXELFORMAT_INDEX8, D3DFMT_A8R8G8B8, 0x00FFFFFF, D3DFMT_A8R8G8B8}),
@@ -172,7 +169,7 @@ TEST(picture, scaling_up_follows_the_filter) {
     EXPECT_EQ(texel_of(linear, 127, 0), 0xFFFF);
 }
 
-TEST(picture, default_and_zero_sizes_keep_the_file_size_and_no_filter_crops) {
+TEST(picture, default_and_zero_sizes_keep_the_file_size) {
     temp_dir dir;
     const std::string path = write_bmp(dir.file("p.bmp"), 4, 2, sample);
     for (int32_t side : {D3DX_DEFAULT, 0}) {
@@ -180,12 +177,6 @@ TEST(picture, default_and_zero_sizes_keep_the_file_size_and_no_filter_crops) {
         EXPECT_EQ(p.width, 4u);
         EXPECT_EQ(p.height, 2u);
     }
-    const picture cropped = load_picture(path, {2, 3, D3DFMT_A8R8G8B8, D3DX_FILTER_NONE, 0});
-    ASSERT_EQ(cropped.width, 2u);
-    ASSERT_EQ(cropped.height, 3u);
-    EXPECT_EQ(argb_of(cropped, 0, 0), sample(0, 0));
-    EXPECT_EQ(argb_of(cropped, 1, 1), sample(1, 1));
-    EXPECT_EQ(argb_of(cropped, 1, 2), 0u);  // outside the file: transparent black
 }
 
 TEST(picture, impossible_requests_are_invalid_calls) {
@@ -193,8 +184,11 @@ TEST(picture, impossible_requests_are_invalid_calls) {
     const std::string path = write_bmp(dir.file("p.bmp"), 4, 2, sample);
     const picture_request bad[] = {
         {D3DX_DEFAULT, D3DX_DEFAULT, D3DFMT_D16, D3DX_FILTER_POINT, 0},
-        {D3DX_DEFAULT, D3DX_DEFAULT, D3DFMT_R8G8B8, D3DX_FILTER_POINT, 0},
+        {D3DX_DEFAULT, D3DX_DEFAULT, 20, D3DX_FILTER_POINT, 0},  // R8G8B8
+        {D3DX_DEFAULT, D3DX_DEFAULT, 25, D3DX_FILTER_POINT, 0},  // A1R5G5B5
         {D3DX_DEFAULT, D3DX_DEFAULT, D3DFMT_UNKNOWN, 9, 0},
+        {D3DX_DEFAULT, D3DX_DEFAULT, D3DFMT_UNKNOWN, 1, 0},  // no filter
+        {D3DX_DEFAULT, D3DX_DEFAULT, D3DFMT_UNKNOWN, static_cast<uint32_t>(D3DX_DEFAULT), 0},
     };
     for (const picture_request& r : bad) {
         SCOPED_TRACE(testing::Message() << "format " << r.format << " filter " << r.filter);

@@ -18,23 +18,14 @@ inline uint32_t texel_of(const d3d::picture& pic, uint32_t x, uint32_t y) {
                     : uint32_t{p[0]} | uint32_t{p[1]} << 8;
 }
 
-// The texel widened to A8R8G8B8 (5 and 6-bit channels by bit replication;
-// formats without alpha give alpha 255).
+// The texel widened to A8R8G8B8 (R5G6B5's 5 and 6-bit channels by bit
+// replication, alpha 255).
 inline uint32_t argb_of(const d3d::picture& pic, uint32_t x, uint32_t y) {
     const uint32_t v = texel_of(pic, x, y);
     auto widen5 = [](uint32_t c) { return (c << 3) | (c >> 2); };
     auto widen6 = [](uint32_t c) { return (c << 2) | (c >> 4); };
-    switch (pic.format) {
-        case d3d::D3DFMT_R5G6B5:
-            return 0xFF000000u | widen5(v >> 11) << 16 | widen6((v >> 5) & 0x3F) << 8 | widen5(v & 0x1F);
-        case d3d::D3DFMT_X1R5G5B5:
-        case d3d::D3DFMT_A1R5G5B5: {
-            const uint32_t a = pic.format == d3d::D3DFMT_X1R5G5B5 || (v & 0x8000) ? 0xFF : 0;
-            return a << 24 | widen5((v >> 10) & 0x1F) << 16 | widen5((v >> 5) & 0x1F) << 8 | widen5(v & 0x1F);
-        }
-        case d3d::D3DFMT_X8R8G8B8: return 0xFF000000u | v;
-        default: return v;
-    }
+    if (pic.format != d3d::D3DFMT_R5G6B5) return v;
+    return 0xFF000000u | widen5(v >> 11) << 16 | widen6((v >> 5) & 0x3F) << 8 | widen5(v & 0x1F);
 }
 
 }  // namespace test_support

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "common/temp_dir.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "support/error.hpp"
 
 namespace test_support {

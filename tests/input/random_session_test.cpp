@@ -17,7 +17,7 @@ namespace {
 
 TEST(random_session, a_hundred_thousand_random_mouse_events_keep_the_puzzle_whole) {
     constexpr long long events_wanted = 100'000;
-    shell::headless_game game(ZARVO_DATA_DIR);
+    harness::headless_game game(ZARVO_DATA_DIR);
     game.device().set_logging(false);
     input_test::random_session session(20261218, 7);
     const input_test::random_hand& hand = session.hand;

@@ -10,7 +10,7 @@
 
 #include "cube_geometry.hpp"
 #include "graphics/api/headless/headless_device.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "graphics/initialize.hpp"
 #include "model_fixture.hpp"
 

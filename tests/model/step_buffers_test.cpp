@@ -32,10 +32,8 @@ protected:
         const auto& slot = initialize::cubie_buffers[c];
         ASSERT_TRUE(slot) << "cubie " << c << " has no buffer";
         const d3d::headless::recorded_buffer& b = rec->buffer(rec->id_of(slot));
-        EXPECT_EQ(b.length(), 1008u);
-        EXPECT_EQ(b.usage(), 0u);
+        EXPECT_EQ(b.length(), 1008u);  // usage 0 and the default pool: the only ones a buffer is made with
         EXPECT_EQ(b.fvf(), 450u);
-        EXPECT_EQ(b.pool(), d3d::D3DPOOL_DEFAULT);
         ASSERT_EQ(b.bytes().size(), 1008u);
         EXPECT_EQ(std::memcmp(b.bytes().data(), &geometry_data::cube_vertices(0, c), 1008), 0)
             << "cubie " << c << "'s buffer does not hold its records";

@@ -27,16 +27,16 @@ using session::joined;
 using session::values_of;
 
 // cube.dat with value `index` (0-based) replaced by `text`.
-std::function<void(const shell::scene_dir&)> cube_value(std::size_t index, std::string text) {
-    return [=](const shell::scene_dir& data) {
+std::function<void(const harness::scene_dir&)> cube_value(std::size_t index, std::string text) {
+    return [=](const harness::scene_dir& data) {
         auto values = values_of(data.read("cube.dat"));
         values.at(index) = text;
         data.write("cube.dat", joined(values, "\n"));
     };
 }
 
-std::function<void(const shell::scene_dir&)> cube_values_kept(std::size_t count) {
-    return [=](const shell::scene_dir& data) {
+std::function<void(const harness::scene_dir&)> cube_values_kept(std::size_t count) {
+    return [=](const harness::scene_dir& data) {
         auto values = values_of(data.read("cube.dat"));
         values.resize(count);
         data.write("cube.dat", joined(values, "\n"));
@@ -44,15 +44,15 @@ std::function<void(const shell::scene_dir&)> cube_values_kept(std::size_t count)
 }
 
 // Replaces a file with a symbolic link to `target`.
-std::function<void(const shell::scene_dir&)> link(std::string file, fs::path target) {
-    return [=](const shell::scene_dir& data) {
+std::function<void(const harness::scene_dir&)> link(std::string file, fs::path target) {
+    return [=](const harness::scene_dir& data) {
         data.remove(file);
         fs::create_symlink(target, data.path() / file);
     };
 }
 
-std::function<void(const shell::scene_dir&)> folder_for(std::string file) {
-    return [=](const shell::scene_dir& data) {
+std::function<void(const harness::scene_dir&)> folder_for(std::string file) {
+    return [=](const harness::scene_dir& data) {
         data.remove(file);
         fs::create_directory(data.path() / file);
     };
@@ -63,8 +63,8 @@ void put_u32(std::string& bytes, std::size_t at, uint32_t value) {
 }
 
 // Changes a picture's bytes in place.
-std::function<void(const shell::scene_dir&)> picture_bytes(std::string file, std::function<void(std::string&)> change) {
-    return [=](const shell::scene_dir& data) {
+std::function<void(const harness::scene_dir&)> picture_bytes(std::string file, std::function<void(std::string&)> change) {
+    return [=](const harness::scene_dir& data) {
         std::string bytes = data.read(file);
         change(bytes);
         data.write(file, bytes);
@@ -87,7 +87,7 @@ const only windows_holds{test_system::windows, "a file held without sharing: Lin
 
 struct bad_input {
     const char* name;
-    std::function<void(const shell::scene_dir&)> arrange;
+    std::function<void(const harness::scene_dir&)> arrange;
     std::vector<std::string> says;  // each found in the line on standard error
     std::optional<only> system = std::nullopt;
     const char* held = nullptr;  // a file held open without sharing while the game starts
@@ -97,17 +97,17 @@ struct bad_input {
 
 // Colours are the fourth value of each record: value 4r + 3.
 const bad_input cases[] = {
-    {"CubeDatMissing", [](const shell::scene_dir& d) { d.remove("cube.dat"); },
+    {"CubeDatMissing", [](const harness::scene_dir& d) { d.remove("cube.dat"); },
      {"cube.dat: cannot open: No such file or directory"}},
-    {"CubeDatEmpty", [](const shell::scene_dir& d) { d.write("cube.dat", ""); },
+    {"CubeDatEmpty", [](const harness::scene_dir& d) { d.write("cube.dat", ""); },
      {"cube.dat: ends after 0 of the 3888 values, before record 1 (cubie 0, vertex 0), field x"}},
-    {"CubeDatOnlySeparators", [](const shell::scene_dir& d) { d.write("cube.dat", " \r\n\t\n "); },
+    {"CubeDatOnlySeparators", [](const harness::scene_dir& d) { d.write("cube.dat", " \r\n\t\n "); },
      {"cube.dat: ends after 0 of the 3888 values"}},
     {"CubeDatShort", cube_values_kept(2000), {"cube.dat: ends after 2000 of the 3888 values, before record 501"}},
     {"CubeDatNotANumber", cube_value(40, "1.2.3"),
      {"cube.dat: line 41, record 11 (cubie 0, vertex 10), field x: \"1.2.3\" is not a number"}},
     {"CubeDatMissingValueBetweenCommas",
-     [](const shell::scene_dir& d) { d.write("cube.dat", "1,2,,3\n" + d.read("cube.dat")); },
+     [](const harness::scene_dir& d) { d.write("cube.dat", "1,2,,3\n" + d.read("cube.dat")); },
      {"line 1, record 1 (cubie 0, vertex 0), field z: \"\" is not a number"}},
     {"CubeDatCoordinateOverflows", cube_value(1, "3.5e38"),
      {"record 1 (cubie 0, vertex 0), field y: \"3.5e38\" does not fit a 32-bit float"}},
@@ -126,29 +126,29 @@ const bad_input cases[] = {
     // unreadable even for root.
     {"CubeDatUnreadable", link("cube.dat", "/proc/self/mem"), {"cube.dat: cannot read: Input/output error"}, posix_proc},
     // Another program has it open and shares it with no one.
-    {"CubeDatHeldByAnotherProgram", [](const shell::scene_dir&) {}, {"cube.dat: cannot open: Permission denied"},
+    {"CubeDatHeldByAnotherProgram", [](const harness::scene_dir&) {}, {"cube.dat: cannot open: Permission denied"},
      windows_holds, "cube.dat"},
     {"CubeDatLinkLoop", link("cube.dat", "cube.dat"), {"cube.dat: cannot open: Too many levels of symbolic links"},
      posix_links},
     {"CubeDatLinkDangling", link("cube.dat", "nowhere.dat"), {"cube.dat: cannot open: No such file or directory"},
      posix_links},
 
-    {"FrameMissing", [](const shell::scene_dir& d) { d.remove("textures/frame.bmp"); },
+    {"FrameMissing", [](const harness::scene_dir& d) { d.remove("textures/frame.bmp"); },
      {"textures/frame.bmp\": no such file"}},
-    {"CubiePictureMissing", [](const shell::scene_dir& d) { d.remove("textures/wtbk4.bmp"); },
+    {"CubiePictureMissing", [](const harness::scene_dir& d) { d.remove("textures/wtbk4.bmp"); },
      {"textures/wtbk4.bmp\": no such file"}},
     {"FrameTruncated", picture_bytes("textures/frame.bmp", [](std::string& b) { b.resize(b.size() / 2); }),
      {"frame.bmp\": truncated (the pixels need"}},
     {"CubiePictureTruncatedInItsHeader", picture_bytes("textures/wtbk2.bmp", [](std::string& b) { b.resize(30); }),
      {"wtbk2.bmp\": truncated BMP header"}},
-    {"FrameEmpty", [](const shell::scene_dir& d) { d.write("textures/frame.bmp", ""); }, {"frame.bmp\": is empty"}},
+    {"FrameEmpty", [](const harness::scene_dir& d) { d.write("textures/frame.bmp", ""); }, {"frame.bmp\": is empty"}},
     {"FrameHeaderCorrupt", picture_bytes("textures/frame.bmp", [](std::string& b) { put_u32(b, 14, 7); }),
      {"frame.bmp\": corrupt BMP header (header size 7)"}},
     {"CubiePictureDepthCorrupt",
      picture_bytes("textures/wtbk1.bmp", [](std::string& b) { b.at(28) = 13; }),
      {"wtbk1.bmp\": corrupt BMP header (13 bits a pixel)"}},
     {"FrameIsAPng",
-     [](const shell::scene_dir& d) { d.write("textures/frame.bmp", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)); },
+     [](const harness::scene_dir& d) { d.write("textures/frame.bmp", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)); },
      {"frame.bmp\": not a BMP picture (no \"BM\" signature)"}},
     {"CubiePictureCompressedAsJpeg", picture_bytes("textures/wtbk0.bmp", [](std::string& b) { put_u32(b, 30, 4); }),
      {"wtbk0.bmp\": corrupt BMP header (compression 4)"}},
@@ -163,7 +163,7 @@ const bad_input cases[] = {
      {"frame.bmp\": truncated (the pixels need"}},
     // 13312x16264 in 136 bytes of run-length data.
     {"FrameRunLengthEnormous",
-     [](const shell::scene_dir& d) {
+     [](const harness::scene_dir& d) {
          std::ifstream in(fs::path(ZARVO_SOURCE_DIR) / "fuzz/regressions/picture/rle8-enormous-size-out-of-memory.bmp",
                           std::ios::binary);
          d.write("textures/frame.bmp", std::string(std::istreambuf_iterator<char>(in), {}));
@@ -172,7 +172,7 @@ const bad_input cases[] = {
     {"FrameFolder", folder_for("textures/frame.bmp"), {"frame.bmp\": is a folder, not a picture"}},
     {"FrameUnreadable", link("textures/frame.bmp", "/proc/self/mem"),
      {"frame.bmp\": cannot be read: Input/output error"}, posix_proc},
-    {"FrameHeldByAnotherProgram", [](const shell::scene_dir&) {},
+    {"FrameHeldByAnotherProgram", [](const harness::scene_dir&) {},
      {"frame.bmp\": cannot be opened: Permission denied"}, windows_holds, "textures/frame.bmp"},
 };
 
@@ -181,7 +181,7 @@ class BadInput : public ::testing::TestWithParam<bad_input> {};
 TEST_P(BadInput, EndsTheGameWithOneLineNamingTheCauseAndAFailingStatus) {
     const bad_input& c = GetParam();
     if (c.system && c.system->on != test_support::this_system()) GTEST_SKIP() << c.system->why_not_elsewhere;
-    shell::scene_dir data(ZARVO_DATA_DIR);
+    harness::scene_dir data(ZARVO_DATA_DIR);
     c.arrange(data);
     std::unique_ptr<test_support::exclusive_hold> hold;
     if (c.held) {
@@ -189,7 +189,7 @@ TEST_P(BadInput, EndsTheGameWithOneLineNamingTheCauseAndAFailingStatus) {
         hold = test_support::hold_exclusively(data.path() / c.held, why_not);
         ASSERT_TRUE(hold) << why_not;
     }
-    shell::headless_game game(data.path());
+    harness::headless_game game(data.path());
 
     const int status = game.run();
 
@@ -214,7 +214,7 @@ class HugeCubeDat : public ::testing::Test {
 protected:
     static constexpr uint64_t reading_allowance = uint64_t{64} << 20;  // the pictures and some blocks
 
-    shell::scene_dir data{ZARVO_DATA_DIR};
+    harness::scene_dir data{ZARVO_DATA_DIR};
 
     void grow_cube_dat() const { fs::resize_file(data.path() / "cube.dat", test_support::huge_file_size()); }
 
@@ -237,7 +237,7 @@ protected:
 
 TEST_F(HugeCubeDat, ValidValuesThenAnythingPlaysAndReadsOnlyTheStart) {
     grow_cube_dat();  // the values, then zero bytes to the huge size
-    shell::headless_game game(data.path());
+    harness::headless_game game(data.path());
     const uint64_t before = bytes_read_so_far();
 
     EXPECT_EQ(game.run_frames(2), 0) << game.error_output();
@@ -250,7 +250,7 @@ TEST_F(HugeCubeDat, ValidValuesThenAnythingPlaysAndReadsOnlyTheStart) {
 TEST_F(HugeCubeDat, OneEndlessValueFailsAfterReadingOnlyTheStart) {
     data.write("cube.dat", "");
     grow_cube_dat();  // zero bytes to the huge size, all one value
-    shell::headless_game game(data.path());
+    harness::headless_game game(data.path());
     const uint64_t before = bytes_read_so_far();
 
     EXPECT_NE(game.run(), 0);

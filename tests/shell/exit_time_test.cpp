@@ -14,7 +14,7 @@
 #include <string>
 
 #include "common/child_run.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "model/flash_rotate.hpp"
 #include "platform/windowing.hpp"
 #include "session.hpp"
@@ -31,7 +31,7 @@ using test_support::register_child;
 // frame 3 a release whose snap back lets the moves behind it wait: the
 // turn state, the held events and the buffers all in use. Ends the process
 // there when asked, before the game's shutdown; else ends by Esc.
-int play(shell::headless_game& game, bool end_process_mid_turn) {
+int play(harness::headless_game& game, bool end_process_mid_turn) {
     game.device().set_logging(false);
     game.on_frame([&](int64_t frame) {
         auto& w = game.window();
@@ -66,13 +66,13 @@ struct late_games {
     ~late_games() {
         if (!child_case("game-at-exit")) return;
         played_in_main.reset();
-        shell::headless_game game(session::generated_data());
+        harness::headless_game game(session::generated_data());
         const int status = play(game, false);
         std::cout << "game at exit: status " << status << ", " << game.frames() << " frames, slice "
                   << flash_rotate::selected_slice << ", turn_steps " << flash_rotate::turn_steps << std::endl;
         if (status != 0) std::_Exit(3);
     }
-    std::optional<shell::headless_game> played_in_main;
+    std::optional<harness::headless_game> played_in_main;
 } games_at_exit;
 
 // The child runs exist only when a child run is asked for.
@@ -84,7 +84,7 @@ const bool children_registered = [] {
         });
     if (child_case("exit-mid-turn"))
         register_child("LeavesMidTurn", [] {
-            shell::headless_game game(session::generated_data());
+            harness::headless_game game(session::generated_data());
             play(game, true);
             ADD_FAILURE() << "the process did not end in the frame hook";
         });

@@ -19,8 +19,8 @@ using namespace session;
 
 class Flash : public ::testing::Test {
 protected:
-    shell::scene_dir data{generated_data()};
-    shell::headless_game game{data.path()};
+    harness::scene_dir data{generated_data()};
+    harness::headless_game game{data.path()};
 
     // The texture each frame's highlight pass drew with, frame by frame.
     std::vector<std::string> highlight_textures() {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "common/system.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
 #include "input/camera.hpp"
@@ -105,7 +105,7 @@ void expect_fresh_camera() {
 }
 
 TEST(GameState, OneResetBringsEveryModuleBackToAFreshStateAndReleasesTheObjectsBeforeTheDevice) {
-    shell::headless_game game(session::generated_data());
+    harness::headless_game game(session::generated_data());
     ASSERT_EQ(game.run_frames(2), 0) << game.error_output();
     ASSERT_GT(game.device().live_buffers(), 0u);  // what the game's shutdown leaves
     ASSERT_GT(game.device().live_textures(), 0u);

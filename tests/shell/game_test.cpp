@@ -28,8 +28,8 @@ using namespace session;
 
 class Game : public ::testing::Test {
 protected:
-    shell::scene_dir data{generated_data()};
-    shell::headless_game game{data.path()};
+    harness::scene_dir data{generated_data()};
+    harness::headless_game game{data.path()};
     std::string texture_path(const std::string& name) const { return (data.path() / "textures" / name).string(); }
     std::string name_of_buffer(int c) { return game.device().name_of(initialize::cubie_buffers[c]); }
 };
@@ -325,8 +325,8 @@ namespace {
 using namespace session;
 
 TEST(GameErrors, AnErrorInAHandlerDuringLoadingEndsTheProcessAndIsNotTakenForAFailedSetUp) {
-    shell::scene_dir data(generated_data());
-    shell::headless_game game(data.path());
+    harness::scene_dir data(generated_data());
+    harness::headless_game game(data.path());
     game.window().set_echo_reports(false);
     bool posted = false;
     game.on_pump([&](int64_t) {

@@ -23,44 +23,44 @@ using namespace session;
 
 struct failure_case {
     const char* name;
-    std::function<void(shell::scene_dir&, d3d::headless::recorder&)> arrange;
+    std::function<void(harness::scene_dir&, d3d::headless::recorder&)> arrange;
     std::vector<std::string> stderr_mentions;
     bool device_made;
-    std::function<void(shell::headless_game&, const shell::scene_dir&)> also;
+    std::function<void(harness::headless_game&, const harness::scene_dir&)> also;
 };
 
 [[maybe_unused]] void PrintTo(const failure_case& c, std::ostream* os) { *os << c.name; }
 
-std::size_t textures_tried(shell::headless_game& game) { return game.device().count("CreateTextureFromFileEx"); }
+std::size_t textures_tried(harness::headless_game& game) { return game.device().count("CreateTextureFromFileEx"); }
 
 const failure_case cases[] = {
     {"NoDevice",
-     [](shell::scene_dir&, d3d::headless::recorder& rec) { rec.fail("CreateDevice", d3d::D3DERR_NOTAVAILABLE); },
+     [](harness::scene_dir&, d3d::headless::recorder& rec) { rec.fail("CreateDevice", d3d::D3DERR_NOTAVAILABLE); },
      {"device", "CreateDevice"},
      false,
-     [](shell::headless_game& game, const shell::scene_dir&) {
+     [](harness::headless_game& game, const harness::scene_dir&) {
          // load_scene is not reached.
          EXPECT_EQ(game.device().count("CreateVertexBuffer"), 0u);
          EXPECT_EQ(textures_tried(game), 0u);
      }},
-    {"CubeDatMissing", [](shell::scene_dir& data, d3d::headless::recorder&) { data.remove("cube.dat"); },
+    {"CubeDatMissing", [](harness::scene_dir& data, d3d::headless::recorder&) { data.remove("cube.dat"); },
      {"cube.dat", "cannot open"},
      true,
-     [](shell::headless_game& game, const shell::scene_dir&) {
+     [](harness::headless_game& game, const harness::scene_dir&) {
          EXPECT_EQ(textures_tried(game), 0u);
          EXPECT_EQ(game.device().count("CreateVertexBuffer"), 0u);
          // The overlay was built first.
          EXPECT_EQ(geometry_data::overlay_vertices[1].sy, 768.0f);
      }},
     {"CubeDatShortByOneValue",
-     [](shell::scene_dir& data, d3d::headless::recorder&) {
+     [](harness::scene_dir& data, d3d::headless::recorder&) {
          auto values = values_of(data.read("cube.dat"));
          values.resize(3887);
          data.write("cube.dat", joined(values, "\n"));
      },
      {"cube.dat", "ends after 3887 of the 3888 values", "record 972 (cubie 26, vertex 35), field colour"},
      true,
-     [](shell::headless_game& game, const shell::scene_dir&) {
+     [](harness::headless_game& game, const harness::scene_dir&) {
          EXPECT_EQ(game.device().count("CreateVertexBuffer"), 0u);
          EXPECT_EQ(textures_tried(game), 0u);
          // The records read so far stay; the map was not reset.
@@ -69,29 +69,29 @@ const failure_case cases[] = {
          EXPECT_EQ(flash_rotate::position_map[1], 0);
      }},
     {"CubeDatValueNotANumber",
-     [](shell::scene_dir& data, d3d::headless::recorder&) {
+     [](harness::scene_dir& data, d3d::headless::recorder&) {
          auto values = values_of(data.read("cube.dat"));
          values[99 * 4 + 1] = "abc";  // record 100, its y
          data.write("cube.dat", joined(values, " "));
      },
      {"cube.dat", "line 1, record 100 (cubie 2, vertex 27), field y: \"abc\" is not a number"},
      true,
-     [](shell::headless_game& game, const shell::scene_dir&) {
+     [](harness::headless_game& game, const harness::scene_dir&) {
          EXPECT_EQ(game.device().count("CreateVertexBuffer"), 0u);
          EXPECT_EQ(textures_tried(game), 0u);
      }},
-    {"FrameBmpMissing", [](shell::scene_dir& data, d3d::headless::recorder&) { data.remove("textures/frame.bmp"); },
+    {"FrameBmpMissing", [](harness::scene_dir& data, d3d::headless::recorder&) { data.remove("textures/frame.bmp"); },
      {"frame.bmp"},
      true,
-     [](shell::headless_game& game, const shell::scene_dir&) {
+     [](harness::headless_game& game, const harness::scene_dir&) {
          EXPECT_EQ(textures_tried(game), 1u);  // the frame only, no wtbk picture
          EXPECT_EQ(initialize::frame_texture, nullptr);
          EXPECT_EQ(initialize::cubie_textures[0], nullptr);
      }},
-    {"Wtbk3BmpMissing", [](shell::scene_dir& data, d3d::headless::recorder&) { data.remove("textures/wtbk3.bmp"); },
+    {"Wtbk3BmpMissing", [](harness::scene_dir& data, d3d::headless::recorder&) { data.remove("textures/wtbk3.bmp"); },
      {"wtbk3.bmp"},
      true,
-     [](shell::headless_game& game, const shell::scene_dir& data) {
+     [](harness::headless_game& game, const harness::scene_dir& data) {
          const auto tried = game.device().calls("CreateTextureFromFileEx");
          ASSERT_EQ(tried.size(), 5u);  // frame, wtbk0..3; wtbk4 not tried
          EXPECT_NE(tried[4].find((data.path() / "textures" / "wtbk3.bmp").string()), std::string::npos);
@@ -107,8 +107,8 @@ class SetUpFailure : public ::testing::TestWithParam<failure_case> {};
 
 TEST_P(SetUpFailure, DrawsNoFrameShutsDownSaysWhyOnStandardErrorAndInABoxAndEndsWithStatus1) {
     const failure_case& c = GetParam();
-    shell::scene_dir data(generated_data());
-    shell::headless_game game(data.path());
+    harness::scene_dir data(generated_data());
+    harness::headless_game game(data.path());
     c.arrange(data, game.device());
     // Scramble the map: only a load that gets that far resets it.
     for (int p = 0; p < 27; ++p) flash_rotate::position_map[p] = static_cast<uint8_t>(26 - p);

@@ -18,7 +18,7 @@
 
 #include "common/system.hpp"
 #include "graphics/api/gl/gl_device.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 #include "graphics/initialize.hpp"
 #include "graphics_api/support.hpp"
 #include "input/mouse.hpp"
@@ -92,9 +92,9 @@ void release_scene() {
 TEST(soak_on_screen, ten_thousand_rotation_steps_leave_no_opengl_objects_and_no_memory_behind) {
     if (!test_support::display_available()) GTEST_SKIP() << "no DISPLAY: the OpenGL device needs a display";
 
-    shell::harness_window window;
+    harness::harness_window window;
     window.set_app_path(ZARVO_DATA_DIR);
-    d3d::install_backend(shell::gl_backend_on(window));
+    d3d::install_backend(harness::gl_backend_on(window));
     std::map<std::string, int> objects_before, objects_after;
     long rss_before = 0, rss_after = 0, rss_highest = 0;
     int steps = 0, turns = 0;

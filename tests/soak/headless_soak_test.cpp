@@ -21,7 +21,7 @@ namespace {
 constexpr long long events_wanted = ZARVO_SOAK_SANITIZED ? 100'000 : 1'000'000;
 
 TEST(soak, a_million_random_events_keep_the_rules_and_the_device_holds_no_more) {
-    shell::headless_game game(ZARVO_DATA_DIR);
+    harness::headless_game game(ZARVO_DATA_DIR);
     game.device().set_logging(false);
     input_test::random_session session(424242, 2718, {.tick_percent = 4, .key_percent = 2});
     const long long &posted = session.posted, &ticks = session.ticks, &keys = session.keys;

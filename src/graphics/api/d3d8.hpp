@@ -5,6 +5,12 @@
 // for tests. Every method that fails raises support::error carrying the
 // failing result code; only CheckDeviceFormat answers a code instead.
 //
+// It offers what the game asks of it and no more: the constants here are
+// the values the game passes (and the codes and starting values the layer
+// itself answers with), and a call with any other value raises
+// D3DERR_INVALIDCALL with a text naming the call, the value and what is
+// supported, so that a new caller learns at once what is missing.
+//
 // Objects are reference-counted through std::shared_ptr: storing a new one
 // in a slot releases the one it replaces, and resetting the last holder
 // releases the object.
@@ -28,14 +34,11 @@ inline constexpr HRESULT D3DERR_NOTFOUND = static_cast<HRESULT>(0x88760866);
 inline constexpr HRESULT D3DXERR_INVALIDDATA = static_cast<HRESULT>(0x88760B59);
 inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
 
-// Formats.
+// Formats: the back buffer's and the cubie textures', the frame picture's
+// texture (asked for as the file's own, with a colour key), the depth buffer's.
 inline constexpr uint32_t D3DFMT_UNKNOWN = 0;
-inline constexpr uint32_t D3DFMT_R8G8B8 = 20;
 inline constexpr uint32_t D3DFMT_A8R8G8B8 = 21;
-inline constexpr uint32_t D3DFMT_X8R8G8B8 = 22;
 inline constexpr uint32_t D3DFMT_R5G6B5 = 23;
-inline constexpr uint32_t D3DFMT_X1R5G5B5 = 24;
-inline constexpr uint32_t D3DFMT_A1R5G5B5 = 25;
 inline constexpr uint32_t D3DFMT_D16 = 80;
 
 // Adapter, device type, usage, resource type, creation flags.
@@ -43,46 +46,29 @@ inline constexpr uint32_t D3DADAPTER_DEFAULT = 0;
 inline constexpr uint32_t D3DDEVTYPE_HAL = 1;
 inline constexpr uint32_t D3DUSAGE_DEPTHSTENCIL = 2;
 inline constexpr uint32_t D3DRTYPE_SURFACE = 1;
-inline constexpr uint32_t D3DRTYPE_TEXTURE = 3;
 inline constexpr uint32_t D3DCREATE_SOFTWARE_VERTEXPROCESSING = 32;
 
 // Presentation.
 inline constexpr uint32_t D3DMULTISAMPLE_NONE = 0;
-inline constexpr uint32_t D3DSWAPEFFECT_DISCARD = 1;
 inline constexpr uint32_t D3DSWAPEFFECT_FLIP = 2;
-inline constexpr uint32_t D3DSWAPEFFECT_COPY = 3;
-inline constexpr uint32_t D3DPRESENT_INTERVAL_DEFAULT = 0;
 inline constexpr uint32_t D3DPRESENT_INTERVAL_IMMEDIATE = 0x80000000u;
 
-// Vertex formats.
-inline constexpr uint32_t D3DFVF_XYZ = 0x002;
-inline constexpr uint32_t D3DFVF_XYZRHW = 0x004;
-inline constexpr uint32_t D3DFVF_DIFFUSE = 0x040;
-inline constexpr uint32_t D3DFVF_SPECULAR = 0x080;
-inline constexpr uint32_t D3DFVF_TEX1 = 0x100;
-
-// Render states and their values.
+// Render states and the values the game sets them to. A new device starts
+// with culling of counter-clockwise faces and the blend factors ONE and
+// ZERO (a plain write), which the game sets only away from.
 inline constexpr uint32_t D3DRS_ZENABLE = 7;
 inline constexpr uint32_t D3DRS_SRCBLEND = 19;
 inline constexpr uint32_t D3DRS_DESTBLEND = 20;
 inline constexpr uint32_t D3DRS_CULLMODE = 22;
 inline constexpr uint32_t D3DRS_ALPHABLENDENABLE = 27;
 inline constexpr uint32_t D3DRS_LIGHTING = 137;
-inline constexpr uint32_t D3DZB_FALSE = 0;
 inline constexpr uint32_t D3DZB_TRUE = 1;
 inline constexpr uint32_t D3DCULL_NONE = 1;
-inline constexpr uint32_t D3DCULL_CW = 2;
 inline constexpr uint32_t D3DCULL_CCW = 3;
 inline constexpr uint32_t D3DBLEND_ZERO = 1;
 inline constexpr uint32_t D3DBLEND_ONE = 2;
-inline constexpr uint32_t D3DBLEND_SRCCOLOR = 3;
-inline constexpr uint32_t D3DBLEND_INVSRCCOLOR = 4;
 inline constexpr uint32_t D3DBLEND_SRCALPHA = 5;
 inline constexpr uint32_t D3DBLEND_INVSRCALPHA = 6;
-inline constexpr uint32_t D3DBLEND_DESTALPHA = 7;
-inline constexpr uint32_t D3DBLEND_INVDESTALPHA = 8;
-inline constexpr uint32_t D3DBLEND_DESTCOLOR = 9;
-inline constexpr uint32_t D3DBLEND_INVDESTCOLOR = 10;
 
 // Transforms.
 inline constexpr uint32_t D3DTS_VIEW = 2;
@@ -93,21 +79,16 @@ inline constexpr uint32_t D3DTS_WORLD = 256;
 inline constexpr uint32_t D3DCLEAR_TARGET = 1;
 inline constexpr uint32_t D3DCLEAR_ZBUFFER = 2;
 
-// Primitives.
-inline constexpr uint32_t D3DPT_POINTLIST = 1;
-inline constexpr uint32_t D3DPT_LINELIST = 2;
-inline constexpr uint32_t D3DPT_LINESTRIP = 3;
+// Primitives: the cubies' triangle lists, the overlay's strip.
 inline constexpr uint32_t D3DPT_TRIANGLELIST = 4;
 inline constexpr uint32_t D3DPT_TRIANGLESTRIP = 5;
-inline constexpr uint32_t D3DPT_TRIANGLEFAN = 6;
 
-// Memory pools.
+// Memory pools: vertex buffers in the default pool, textures managed.
 inline constexpr uint32_t D3DPOOL_DEFAULT = 0;
 inline constexpr uint32_t D3DPOOL_MANAGED = 1;
 
 // Picture loading.
 inline constexpr int32_t D3DX_DEFAULT = -1;
-inline constexpr uint32_t D3DX_FILTER_NONE = 1;
 inline constexpr uint32_t D3DX_FILTER_POINT = 2;
 inline constexpr uint32_t D3DX_FILTER_LINEAR = 3;
 
@@ -145,25 +126,26 @@ struct D3DPRESENT_PARAMETERS {
 class IDirect3DVertexBuffer8 {
 public:
     virtual ~IDirect3DVertexBuffer8() = default;
-    virtual uint32_t length() const = 0;
-    virtual uint32_t fvf() const = 0;
     // Copies count bytes from source into the buffer at offset. A copy that
     // would run past the end raises and writes nothing.
     virtual void write(uint32_t offset, uint32_t count, const void* source) = 0;
 };
+
+// The runtime's upload helper: copies count bytes from source into the
+// buffer at offset (flags are always 0); a copy past the buffer's end raises
+// and writes nothing.
+inline HRESULT D3DVertexBuffer8SetData(IDirect3DVertexBuffer8& buffer, uint32_t offset, uint32_t count,
+                                       uint32_t /*flags*/, const void* source) {
+    buffer.write(offset, count, source);
+    return D3D_OK;
+}
 
 class IDirect3DBaseTexture8 {
 public:
     virtual ~IDirect3DBaseTexture8() = default;
 };
 
-class IDirect3DTexture8 : public IDirect3DBaseTexture8 {
-public:
-    virtual uint32_t width() const = 0;
-    virtual uint32_t height() const = 0;
-    virtual uint32_t format() const = 0;
-    virtual uint32_t levels() const = 0;
-};
+class IDirect3DTexture8 : public IDirect3DBaseTexture8 {};
 
 class IDirect3DDevice8 {
 public:
@@ -200,10 +182,10 @@ public:
 class D3DX8 {
 public:
     virtual ~D3DX8() = default;
-    // width/height/mip_levels may be D3DX_DEFAULT; format D3DFMT_UNKNOWN keeps
-    // the file's own; colour_key 0 means none, otherwise texels whose RGB
-    // equals the key's become transparent black. A missing or unreadable
-    // picture raises an error naming the file.
+    // width/height/mip_levels may be D3DX_DEFAULT; format D3DFMT_UNKNOWN is
+    // the file's own, made A8R8G8B8; colour_key 0 means none, otherwise
+    // texels whose RGB equals the key's become transparent black. A missing
+    // or unreadable picture raises an error naming the file.
     virtual std::shared_ptr<IDirect3DTexture8> CreateTextureFromFileEx(
         IDirect3DDevice8& device, const std::string& path, int32_t width, int32_t height, int32_t mip_levels,
         uint32_t usage, uint32_t format, uint32_t pool, uint32_t filter, uint32_t mip_filter,

@@ -45,20 +45,6 @@ D3DMATRIX* D3DXMatrixPerspectiveFovLH(D3DMATRIX* out, float fovy, float aspect, 
     return out;
 }
 
-HRESULT D3DVertexBuffer8SetData(IDirect3DVertexBuffer8& buffer, uint32_t offset, uint32_t count, uint32_t /*flags*/,
-                                const void* source) {
-    buffer.write(offset, count, source);
-    return D3D_OK;
-}
-
-D3DXVECTOR4 transform_point(const D3DVECTOR& p, const D3DMATRIX& m) {
-    const float in[4] = {p.x, p.y, p.z, 1.0f};
-    float r[4] = {0, 0, 0, 0};
-    for (int c = 0; c < 4; ++c)
-        for (int k = 0; k < 4; ++k) r[c] += in[k] * m.m[k][c];
-    return {r[0], r[1], r[2], r[3]};
-}
-
 D3DMATRIX multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
     D3DMATRIX r{};
     for (int i = 0; i < 4; ++i)

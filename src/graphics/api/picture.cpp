@@ -11,7 +11,7 @@
 #include <system_error>
 #include <utility>
 
-#include "graphics/api/device_state.hpp"
+#include "graphics/api/call_rules.hpp"
 #include "graphics/api/result.hpp"
 #include "support/file_names.hpp"
 #include "support/fresh_pages.hpp"
@@ -95,40 +95,23 @@ void check_bmp_header(SDL_RWops* rw, const std::string& path) {
     if (SDL_RWseek(rw, start, RW_SEEK_SET) < 0) fail(D3DXERR_INVALIDDATA, path, "cannot be read again");
 }
 
-// The texture format the loaded surface's own layout stands for.
-uint32_t own_format(const SDL_PixelFormat& f) {
-    if (f.BytesPerPixel == 2 && f.Bmask == 0x001F) {
-        if (f.Rmask == 0xF800 && f.Gmask == 0x07E0) return D3DFMT_R5G6B5;
-        if (f.Rmask == 0x7C00 && f.Gmask == 0x03E0) return f.Amask == 0x8000 ? D3DFMT_A1R5G5B5 : D3DFMT_X1R5G5B5;
-    }
-    return f.Amask != 0 ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
-}
-
-uint32_t with_alpha(uint32_t format) { return format == D3DFMT_X1R5G5B5 ? D3DFMT_A1R5G5B5 : D3DFMT_A8R8G8B8; }
-
 uint32_t sdl_format(uint32_t format) {
     switch (format) {
         case D3DFMT_R5G6B5: return SDL_PIXELFORMAT_RGB565;
-        case D3DFMT_X1R5G5B5: return SDL_PIXELFORMAT_RGB555;
-        case D3DFMT_A1R5G5B5: return SDL_PIXELFORMAT_ARGB1555;
-        case D3DFMT_X8R8G8B8: return SDL_PIXELFORMAT_RGB888;
         case D3DFMT_A8R8G8B8: return SDL_PIXELFORMAT_ARGB8888;
         default: return SDL_PIXELFORMAT_UNKNOWN;
     }
 }
 
-enum class scaling { none, point, linear };
+enum class scaling { point, linear };
 
 scaling scaling_for(uint32_t filter) {
-    if (filter == static_cast<uint32_t>(D3DX_DEFAULT)) return scaling::linear;
-    switch (filter & 0xFFu) {
-        case D3DX_FILTER_NONE: return scaling::none;
+    switch (filter) {
         case D3DX_FILTER_POINT: return scaling::point;
-        case D3DX_FILTER_LINEAR:
-        case 4:  // triangle
-        case 5:  // box
-            return scaling::linear;
-        default: raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: unknown filter " + std::to_string(filter));
+        case D3DX_FILTER_LINEAR: return scaling::linear;
+        default:
+            raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: filter " + std::to_string(filter) +
+                                          " is not supported (only point, 2, and linear, 3)");
     }
 }
 
@@ -140,27 +123,17 @@ surface_ptr scaled(const std::string& path, SDL_Surface* src, uint32_t width, ui
     surface_ptr dst(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width), static_cast<int>(height), 32,
                                                    SDL_PIXELFORMAT_ARGB8888));
     if (!dst) fail(D3DERR_OUTOFVIDEOMEMORY, path, std::string("no memory for the scaled picture: ") + SDL_GetError());
-    int result = 0;
-    switch (how) {
-        case scaling::none: {
-            SDL_FillRect(dst.get(), nullptr, 0);
-            SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-            SDL_Rect area{0, 0, src->w, src->h};
-            result = SDL_BlitSurface(src, &area, dst.get(), nullptr);
-            break;
-        }
-        case scaling::point: result = SDL_SoftStretch(src, nullptr, dst.get(), nullptr); break;
-        case scaling::linear: result = SDL_SoftStretchLinear(src, nullptr, dst.get(), nullptr); break;
-    }
+    const int result = how == scaling::point ? SDL_SoftStretch(src, nullptr, dst.get(), nullptr)
+                                             : SDL_SoftStretchLinear(src, nullptr, dst.get(), nullptr);
     if (result < 0) fail(E_FAIL, path, std::string("cannot be scaled: ") + SDL_GetError());
     return dst;
 }
 
 }  // namespace
 
-uint32_t picture::bytes_per_texel() const { return format == D3DFMT_X8R8G8B8 || format == D3DFMT_A8R8G8B8 ? 4 : 2; }
+uint32_t picture::bytes_per_texel() const { return format == D3DFMT_A8R8G8B8 ? 4 : 2; }
 
-bool format_has_alpha(uint32_t format) { return format == D3DFMT_A8R8G8B8 || format == D3DFMT_A1R5G5B5; }
+bool format_has_alpha(uint32_t format) { return format == D3DFMT_A8R8G8B8; }
 
 uint32_t texture_levels(int32_t mip_levels, uint32_t width, uint32_t height) {
     uint32_t full = 1;
@@ -176,7 +149,7 @@ scaling checked_scaling(const picture_request& request) {
     const scaling how = scaling_for(request.filter);
     if (request.format != D3DFMT_UNKNOWN && sdl_format(request.format) == SDL_PIXELFORMAT_UNKNOWN)
         raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: format " + std::to_string(request.format) +
-                                      " is not a texture format of this device");
+                                      " is not supported (only the file's own, 0, and R5G6B5, 23)");
     return how;
 }
 
@@ -253,12 +226,10 @@ picture load_from(rw_ptr rw, const std::string& path, const picture_request& req
     surface_ptr loaded(SDL_LoadBMP_RW(rw.release(), 1));
     if (!loaded) fail(D3DXERR_INVALIDDATA, path, std::string("cannot be read: ") + SDL_GetError());
 
+    // The file's own format is taken as A8R8G8B8 whatever the file holds:
+    // it keeps every colour of a BMP and has the alpha a key needs.
     picture result;
-    result.format = request.format;
-    if (result.format == D3DFMT_UNKNOWN) {
-        result.format = own_format(*loaded->format);
-        if (request.colour_key != 0) result.format = with_alpha(result.format);
-    }
+    result.format = request.format == D3DFMT_UNKNOWN ? D3DFMT_A8R8G8B8 : request.format;
     result.width = side(request.width, loaded->w);
     result.height = side(request.height, loaded->h);
     const bool own_size =

@@ -12,8 +12,8 @@
 
 namespace d3d {
 
-// A loaded picture in one of the texture formats: R5G6B5, X1R5G5B5 and
-// A1R5G5B5 (two bytes a texel), X8R8G8B8 and A8R8G8B8 (four bytes). Rows run
+// A loaded picture in one of the texture formats: R5G6B5 (two bytes a
+// texel) or A8R8G8B8 (four bytes). Rows run
 // top first with no padding; each texel is its format's value, little-endian.
 struct picture {
     uint32_t width = 0;
@@ -35,10 +35,9 @@ struct picture_request {
 };
 
 // Loads the BMP at path, scaled to the size asked with the filter asked
-// (none: cropped or padded with transparent black; point: nearest texel;
-// linear: bilinear), texels whose RGB equals the key's RGB made transparent
-// black, in the format asked. The file's own format with a key becomes the
-// matching format with alpha (X1R5G5B5 to A1R5G5B5, all else A8R8G8B8).
+// (point: nearest texel; linear: bilinear), texels whose RGB equals the
+// key's RGB made transparent black, in the format asked; the file's own
+// format is A8R8G8B8.
 //
 // A missing or unopenable file raises D3DERR_NOTFOUND; a file that is not a
 // readable BMP (truncated, corrupt, absurd size) raises D3DXERR_INVALIDDATA;

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "graphics/api/gl/gl_direct3d.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 
 namespace d3d::gl {
 

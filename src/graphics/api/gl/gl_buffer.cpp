@@ -1,14 +1,17 @@
 #include "graphics/api/gl/gl_buffer.hpp"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <utility>
 
-#include "graphics/api/device_state.hpp"
+#include "graphics/api/call_rules.hpp"
 #include "graphics/api/gl/gl_errors.hpp"
 
 namespace d3d::gl {
 
 gl_buffer::gl_buffer(std::shared_ptr<context> ctx, uint32_t length, uint32_t fvf)
-    : ctx_(std::move(ctx)), length_(length), fvf_(fvf), copy_(length, fvf) {
+    : ctx_(std::move(ctx)), length_(length), keeps_quad_(fvf == fvf_screen && length >= sizeof quad_) {
     const std::vector<uint8_t> zeros(length, 0);
     glGenBuffers(1, &name_);
     glBindBuffer(GL_ARRAY_BUFFER, name_);
@@ -28,7 +31,8 @@ void gl_buffer::write(uint32_t offset, uint32_t count, const void* source) {
     glBindBuffer(GL_ARRAY_BUFFER, name_);
     glBufferSubData(GL_ARRAY_BUFFER, offset, count, source);
     check_errors(*ctx_, "Upload");
-    copy_.write(offset, count, source);
+    if (keeps_quad_ && offset < sizeof quad_)
+        std::memcpy(reinterpret_cast<uint8_t*>(quad_) + offset, source, std::min<size_t>(count, sizeof quad_ - offset));
 }
 
 GLuint gl_buffer::vertex_array(uint32_t fvf, uint32_t stride, bool& made) {

@@ -1,5 +1,7 @@
 // IDirect3DVertexBuffer8 on OpenGL: a GL buffer of the length asked, filled
-// with zeros, and the vertex arrays that read it in the layouts drawn.
+// with zeros, and the vertex arrays that read it in the layouts drawn. A
+// buffer of screen vertices also keeps its first four, for the keyed
+// overlay to know its quad by.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -10,7 +12,6 @@
 
 #include "graphics/api/d3d8.hpp"
 #include "graphics/api/gl/gl_context.hpp"
-#include "graphics/api/gl/keyed_overlay.hpp"
 
 namespace d3d::gl {
 
@@ -20,12 +21,12 @@ public:
     gl_buffer(std::shared_ptr<context> ctx, uint32_t length, uint32_t fvf);
     ~gl_buffer() override;
 
-    uint32_t length() const override { return length_; }
-    uint32_t fvf() const override { return fvf_; }
     void write(uint32_t offset, uint32_t count, const void* source) override;
 
+    uint32_t length() const { return length_; }
     const context* home() const { return ctx_.get(); }
-    const vertex_copy& copy() const { return copy_; }
+    // The first four vertices of a buffer of screen vertices; else null.
+    const float* screen_quad() const { return keeps_quad_ ? quad_ : nullptr; }
 
     // The vertex array reading this buffer as the format at the stride,
     // made on first use (then `made`); it is left bound.
@@ -38,9 +39,10 @@ private:
     };
     std::shared_ptr<context> ctx_;
     GLuint name_ = 0;
-    uint32_t length_, fvf_;
+    uint32_t length_;
     std::vector<layout> layouts_;
-    vertex_copy copy_;  // the keyed overlay's
+    bool keeps_quad_;
+    float quad_[32] = {};  // x, y, z, 1/w, two colours, u, v of each vertex
 };
 
 }  // namespace d3d::gl

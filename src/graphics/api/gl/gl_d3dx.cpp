@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "graphics/api/device_state.hpp"
+#include "graphics/api/call_rules.hpp"
 #include "graphics/api/gl/gl_device.hpp"
 #include "graphics/api/picture.hpp"
 #include "graphics/api/result.hpp"
@@ -14,14 +14,14 @@ namespace d3d::gl {
 std::shared_ptr<IDirect3DTexture8> gl_d3dx::CreateTextureFromFileEx(IDirect3DDevice8& device, const std::string& path,
                                                                     int32_t width, int32_t height, int32_t mip_levels,
                                                                     uint32_t usage, uint32_t format, uint32_t pool,
-                                                                    uint32_t filter, uint32_t /*mip_filter*/,
+                                                                    uint32_t filter, uint32_t mip_filter,
                                                                     uint32_t colour_key, void* /*source_info*/,
                                                                     void* /*palette*/) {
     auto* gl = dynamic_cast<gl_device*>(&device);
     if (!gl) raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: the device is not an OpenGL one");
-    check_texture_request(width, height, mip_levels, usage, pool);
+    check_texture_request(width, height, mip_levels, usage, format, pool, filter, mip_filter);
     const picture pic = ahead_.take(path, {width, height, format, filter, colour_key});
-    return gl->make_texture(pic, texture_levels(mip_levels, pic.width, pic.height));
+    return gl->make_texture(pic);
 }
 
 void gl_d3dx::ReadAheadFromFileEx(const std::string& path, int32_t width, int32_t height, uint32_t format,

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
+#include "graphics/api/call_rules.hpp"
 #include "graphics/api/d3dx8_math.hpp"
 #include "graphics/api/gl/gl_errors.hpp"
 #include "graphics/api/gl/gl_shaders.hpp"
@@ -13,16 +15,7 @@
 namespace d3d::gl {
 namespace {
 
-GLenum primitive_mode(uint32_t type) {
-    switch (type) {
-        case D3DPT_POINTLIST: return GL_POINTS;
-        case D3DPT_LINELIST: return GL_LINES;
-        case D3DPT_LINESTRIP: return GL_LINE_STRIP;
-        case D3DPT_TRIANGLELIST: return GL_TRIANGLES;
-        case D3DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
-        default: return GL_TRIANGLE_FAN;
-    }
-}
+GLenum primitive_mode(uint32_t type) { return type == D3DPT_TRIANGLELIST ? GL_TRIANGLES : GL_TRIANGLE_STRIP; }
 
 // A fragment alpha of 1 turns the factors that read it into constants.
 uint32_t with_opaque_source(uint32_t d3d_blend) {
@@ -44,7 +37,7 @@ gl_device::gl_device(SDL_Window* window, const D3DPRESENT_PARAMETERS& params, st
     : ctx_(ctx ? std::move(ctx) : std::make_shared<context>(window, "CreateDevice")),
       has_depth_(wants_depth(params)),
       state_(has_depth_),
-      overlay_(static_cast<int>(params.BackBufferWidth), static_cast<int>(params.BackBufferHeight)) {
+      overlay_(static_cast<int>(params.BackBufferHeight)) {
     SDL_GL_SetSwapInterval(0);  // no vertical sync; "not supported" is no failure
     if (!make_target(*ctx_, static_cast<int>(params.BackBufferWidth), static_cast<int>(params.BackBufferHeight),
                      has_depth_, target_)) {
@@ -90,9 +83,9 @@ void gl_device::release_gl() {
     delete_target(target_);
 }
 
-std::shared_ptr<IDirect3DVertexBuffer8> gl_device::CreateVertexBuffer(uint32_t length, uint32_t /*usage*/,
+std::shared_ptr<IDirect3DVertexBuffer8> gl_device::CreateVertexBuffer(uint32_t length, uint32_t usage,
                                                                       uint32_t fvf, uint32_t pool) {
-    check_vertex_buffer(length, pool);
+    check_vertex_buffer(length, usage, fvf, pool);
     ctx_->make_current("CreateVertexBuffer");
     auto buffer = std::make_shared<gl_buffer>(ctx_, length, fvf);
     check_errors(*ctx_, "CreateVertexBuffer");
@@ -107,46 +100,31 @@ void gl_device::SetTransform(uint32_t kind, const D3DMATRIX& matrix) {
 void gl_device::BeginScene() { state_.begin_scene(); }
 void gl_device::EndScene() { state_.end_scene(); }
 
+// The whole target to black and the depth buffer to 1.
 void gl_device::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint32_t color, float z,
-                      uint32_t /*stencil*/) {
-    check_clear(count, rects, flags);
+                      uint32_t stencil) {
+    check_clear(count, rects, flags, color, z, stencil);
     ctx_->make_current("Clear");
-    GLbitfield mask = 0;
-    if (flags & D3DCLEAR_TARGET) {
-        glClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f, static_cast<float>((color >> 8) & 0xFF) / 255.0f,
-                     static_cast<float>(color & 0xFF) / 255.0f, static_cast<float>(color >> 24) / 255.0f);
-        mask |= GL_COLOR_BUFFER_BIT;
-    }
-    if ((flags & D3DCLEAR_ZBUFFER) && has_depth_) {
-        overlay_.depth_cleared(count == 0);
-        glClearDepth(z);
+    GLbitfield mask = GL_COLOR_BUFFER_BIT;
+    glClearColor(0, 0, 0, 0);
+    if (has_depth_) {
+        overlay_.depth_cleared();
+        glClearDepth(1.0);
         mask |= GL_DEPTH_BUFFER_BIT;
     }
-    if (mask == 0) return;
-    if (count == 0) {
-        glClear(mask);
-    } else {
-        glEnable(GL_SCISSOR_TEST);
-        for (uint32_t i = 0; i < count; ++i) {
-            const D3DRECT& r = rects[i];
-            if (r.x2 <= r.x1 || r.y2 <= r.y1) continue;
-            glScissor(r.x1, target_.height - r.y2, r.x2 - r.x1, r.y2 - r.y1);
-            glClear(mask);
-        }
-        glDisable(GL_SCISSOR_TEST);
-    }
+    glClear(mask);
     check_errors_in_debug(*ctx_, "Clear");
 }
 
 void gl_device::SetTexture(uint32_t stage, const std::shared_ptr<IDirect3DBaseTexture8>& texture) {
     check_texture_stage(stage);
-    textures_[stage] = own<gl_texture>(
+    texture_ = own<gl_texture>(
         texture, [&](const gl_texture& t) { return t.home() == ctx_.get(); }, "SetTexture", "texture");
 }
 
 void gl_device::SetStreamSource(uint32_t stream, const std::shared_ptr<IDirect3DVertexBuffer8>& buffer,
                                 uint32_t stride) {
-    check_stream(stream, stride);
+    check_stream(stream);
     stream_ = own<gl_buffer>(
         buffer, [&](const gl_buffer& b) { return b.home() == ctx_.get(); }, "SetStreamSource", "vertex buffer");
     stride_ = stride;
@@ -160,13 +138,25 @@ void gl_device::DrawPrimitive(uint32_t primitive_type, uint32_t start_vertex, ui
     ctx_->make_current("DrawPrimitive");
     if (depth_tested()) overlay_.settle_depth();
     apply(fvf);
-    const GLenum mode = primitive_mode(primitive_type);
-    const gl_texture* texture = textures_[0].get();
-    const overlay_draw draw{fvf,           primitive_type, primitive_count, start_vertex, stride_, stream_->copy(),
-                            texture ? &texture->alpha() : nullptr, texture ? texture->serial() : 0, mode};
-    if (!overlay_.draw(draw, state_, depth_tested(), cache_))
-        glDrawArrays(mode, static_cast<GLint>(start_vertex), static_cast<GLsizei>(vertices));
+    if (is_keyed_overlay(primitive_type, primitive_count)) {
+        overlay_.draw(*texture_->plan(), depth_tested(), cache_);
+        ++keyed_overlay_draws_;
+    } else {
+        glDrawArrays(primitive_mode(primitive_type), 0, static_cast<GLsizei>(vertices));
+    }
     check_errors_in_debug(*ctx_, "DrawPrimitive");
+}
+
+// The framing picture drawn over the whole target as the game draws it:
+// the keyed overlay's draw.
+bool gl_device::is_keyed_overlay(uint32_t primitive_type, uint32_t primitive_count) const {
+    if (primitive_type != D3DPT_TRIANGLESTRIP || primitive_count != 2 || stride_ != 32) return false;
+    if (!texture_ || !texture_->plan()) return false;
+    if (!state_.alpha_blend() || state_.src_blend() != D3DBLEND_SRCALPHA ||
+        state_.dest_blend() != D3DBLEND_INVSRCALPHA || state_.cull_mode() != D3DCULL_NONE)
+        return false;
+    const float* quad = stream_->screen_quad();
+    return quad && is_overlay_quad(quad, target_.width, target_.height);
 }
 
 void gl_device::Present(const D3DRECT* source, const D3DRECT* dest, uint32_t override_window,
@@ -233,7 +223,7 @@ void gl_device::apply(uint32_t fvf) {
             p.lighting_value = lighting;
         }
     }
-    const GLuint texture = textures_[0] ? textures_[0]->name() : 0;
+    const GLuint texture = texture_ ? texture_->name() : 0;
     const int textured = texture != 0 ? 1 : 0;
     if (p.textured_value != textured) {
         glUniform1i(p.textured, textured);
@@ -241,10 +231,10 @@ void gl_device::apply(uint32_t fvf) {
     }
     cache_.bind_texture(texture);
     cache_.set_depth_test(depth_tested());
-    // With a texture that is opaque throughout, every fragment's alpha is 1:
+    // With a texture of a format without alpha, every fragment's alpha is 1:
     // blending by it is a plain write, and costs nothing skipped.
     uint32_t src = state_.src_blend(), dest = state_.dest_blend();
-    if (textures_[0] && textures_[0]->alpha().all_solid()) {
+    if (texture_ && texture_->opaque()) {
         src = with_opaque_source(src);
         dest = with_opaque_source(dest);
     }
@@ -258,9 +248,11 @@ void gl_device::apply(uint32_t fvf) {
     cache_.bind_vertex_array(vao);
 }
 
-std::shared_ptr<IDirect3DTexture8> gl_device::make_texture(const picture& pic, uint32_t levels) {
+std::shared_ptr<IDirect3DTexture8> gl_device::make_texture(const picture& pic) {
     ctx_->make_current("CreateTextureFromFileEx");
-    auto texture = std::make_shared<gl_texture>(ctx_, pic, levels);
+    const bool target_sized = pic.width == static_cast<uint32_t>(target_.width) &&
+                              pic.height == static_cast<uint32_t>(target_.height);
+    auto texture = std::make_shared<gl_texture>(ctx_, pic, target_sized ? plan_overlay(pic) : std::nullopt);
     cache_.texture_bound(texture->name());  // left bound
     check_errors(*ctx_, "CreateTextureFromFileEx");
     return texture;
@@ -310,6 +302,7 @@ gl_device& as_gl(IDirect3DDevice8& device) {
 std::vector<uint16_t> read_target(IDirect3DDevice8& device) { return as_gl(device).read_colour(); }
 std::vector<uint16_t> read_depth(IDirect3DDevice8& device) { return as_gl(device).read_depth(); }
 rectangle last_present(IDirect3DDevice8& device) { return as_gl(device).last_present(); }
+uint64_t keyed_overlay_draws(IDirect3DDevice8& device) { return as_gl(device).keyed_overlay_draws(); }
 std::string describe(IDirect3DDevice8& device) { return as_gl(device).describe(); }
 
 }  // namespace d3d::gl

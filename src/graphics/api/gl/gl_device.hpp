@@ -6,21 +6,20 @@
 // wrapping coordinates, world/view/projection row-vector matrices with
 // depth 0..1, pre-transformed screen vertices.
 //
-// Each call checks its arguments first (device_state.hpp), then translates.
+// Each call checks its arguments first (call_rules.hpp), then translates.
 // Also here: what tests and diagnostics read of a device.
 #pragma once
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "graphics/api/d3d8.hpp"
-#include "graphics/api/device_state.hpp"
+#include "graphics/api/fixed_state.hpp"
 #include "graphics/api/gl/gl_buffer.hpp"
 #include "graphics/api/gl/gl_context.hpp"
 #include "graphics/api/gl/gl_program.hpp"
@@ -66,16 +65,18 @@ public:
                  const void* dirty_region) override;
 
     // The helper object's CreateTextureFromFileEx, once the picture is loaded.
-    std::shared_ptr<IDirect3DTexture8> make_texture(const picture& pic, uint32_t levels);
+    std::shared_ptr<IDirect3DTexture8> make_texture(const picture& pic);
 
     std::vector<uint16_t> read_colour();
     std::vector<uint16_t> read_depth();
     rectangle last_present() const { return last_present_; }
+    uint64_t keyed_overlay_draws() const { return keyed_overlay_draws_; }
     std::string describe();
 
 private:
     std::vector<uint16_t> read(GLenum what, GLenum type, const char* call);
     void apply(uint32_t fvf);
+    bool is_keyed_overlay(uint32_t primitive_type, uint32_t primitive_count) const;
     void draw_target(const rectangle& to, bool scaled);
     void release_gl();
     bool depth_tested() const { return has_depth_ && state_.z_enable(); }
@@ -88,13 +89,14 @@ private:
     present_program present_, scaled_;
     state_cache cache_;
     keyed_overlay overlay_;
-    std::array<std::shared_ptr<gl_texture>, 8> textures_;
+    std::shared_ptr<gl_texture> texture_;
     std::shared_ptr<gl_buffer> stream_;
     uint32_t stride_ = 0;
     D3DMATRIX world_view_projection_{};
     bool matrix_stale_ = true;
     uint64_t matrix_version_ = 0;
     rectangle last_present_{0, 0, 0, 0};
+    uint64_t keyed_overlay_draws_ = 0;
 };
 
 // For tests and diagnostics; each raises D3DERR_INVALIDCALL for a device
@@ -105,6 +107,8 @@ std::vector<uint16_t> read_target(IDirect3DDevice8& device);
 std::vector<uint16_t> read_depth(IDirect3DDevice8& device);
 // The rectangle the last Present drew into.
 rectangle last_present(IDirect3DDevice8& device);
+// How many draws the keyed overlay drew in parts.
+uint64_t keyed_overlay_draws(IDirect3DDevice8& device);
 // "<renderer>; OpenGL <version>".
 std::string describe(IDirect3DDevice8& device);
 

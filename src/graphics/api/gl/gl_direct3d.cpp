@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "graphics/api/device_state.hpp"
+#include "graphics/api/call_rules.hpp"
 #include "graphics/api/gl/gl_device.hpp"
 #include "graphics/api/result.hpp"
 #include "support/error.hpp"
@@ -17,7 +17,6 @@ HRESULT gl_direct3d::CheckDeviceFormat(uint32_t adapter, uint32_t device_type, u
     if (adapter_format != D3DFMT_R5G6B5 || !capabilities_->colour) return D3DERR_NOTAVAILABLE;
     if (resource_type == D3DRTYPE_SURFACE && usage == D3DUSAGE_DEPTHSTENCIL)
         return check_format == D3DFMT_D16 && capabilities_->depth ? D3D_OK : D3DERR_NOTAVAILABLE;
-    if (resource_type == D3DRTYPE_TEXTURE && usage == 0 && is_texture_format(check_format)) return D3D_OK;
     return D3DERR_NOTAVAILABLE;
 }
 

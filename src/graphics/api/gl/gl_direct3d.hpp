@@ -10,7 +10,7 @@
 
 #include "graphics/api/d3d8.hpp"
 #include "graphics/api/gl/gl_format_probe.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 
 namespace d3d::gl {
 

@@ -5,18 +5,14 @@
 namespace d3d::gl {
 namespace {
 
+// The factors a device can hold: its starting ONE and ZERO, and the alpha
+// blending the game sets.
 GLenum blend_factor(uint32_t d3d_blend) {
     switch (d3d_blend) {
         case D3DBLEND_ZERO: return GL_ZERO;
         case D3DBLEND_ONE: return GL_ONE;
-        case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
-        case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
         case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
-        case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
-        case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
-        case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
-        case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
-        default: return GL_ONE_MINUS_DST_COLOR;
+        default: return GL_ONE_MINUS_SRC_ALPHA;
     }
 }
 
@@ -63,13 +59,13 @@ void state_cache::set_blend_factors(uint32_t src, uint32_t dest) {
 
 void state_cache::set_cull(uint32_t mode) {
     if (cull_ == mode) return;
-    // Both APIs judge winding as seen on the screen; the original culls
-    // the faces whose winding the mode names.
+    // Both APIs judge winding as seen on the screen; the original's
+    // starting mode culls the counter-clockwise faces.
     if (mode == D3DCULL_NONE) {
         glDisable(GL_CULL_FACE);
     } else {
         glEnable(GL_CULL_FACE);
-        glFrontFace(mode == D3DCULL_CCW ? GL_CW : GL_CCW);
+        glFrontFace(GL_CW);
     }
     cull_ = mode;
 }

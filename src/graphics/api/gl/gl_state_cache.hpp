@@ -18,7 +18,7 @@ public:
     void set_blending(bool on);
     // The original's blend factors (D3DBLEND_*).
     void set_blend_factors(uint32_t src, uint32_t dest);
-    // The original's cull mode (D3DCULL_*).
+    // The original's cull mode: D3DCULL_NONE or D3DCULL_CCW.
     void set_cull(uint32_t mode);
 
     // Told, not sent: an object made and left bound by its making.

@@ -2,32 +2,16 @@
 
 #include <utility>
 
-#include "graphics/api/gl/keyed_overlay.hpp"
-
 namespace d3d::gl {
 
-gl_texture::gl_texture(std::shared_ptr<context> ctx, const picture& pic, uint32_t levels)
-    : ctx_(std::move(ctx)),
-      width_(pic.width),
-      height_(pic.height),
-      format_(pic.format),
-      levels_(levels),
-      alpha_(pic),
-      serial_(next_overlay_serial()) {
+gl_texture::gl_texture(std::shared_ptr<context> ctx, const picture& pic, std::optional<overlay_plan> plan)
+    : ctx_(std::move(ctx)), opaque_(!format_has_alpha(pic.format)), plan_(std::move(plan)) {
+    // A8R8G8B8 unless R5G6B5.
     GLenum internal = GL_RGBA8, layout = GL_BGRA, type = GL_UNSIGNED_INT_8_8_8_8_REV;
-    switch (pic.format) {
-        case D3DFMT_R5G6B5:
-            internal = ctx_->has_rgb565() ? GL_RGB565 : GL_RGB5;
-            layout = GL_RGB;
-            type = GL_UNSIGNED_SHORT_5_6_5;
-            break;
-        case D3DFMT_X1R5G5B5:
-        case D3DFMT_A1R5G5B5:
-            internal = pic.format == D3DFMT_A1R5G5B5 ? GL_RGB5_A1 : GL_RGB5;
-            type = GL_UNSIGNED_SHORT_1_5_5_5_REV;
-            break;
-        case D3DFMT_X8R8G8B8: internal = GL_RGB8; break;
-        default: break;
+    if (pic.format == D3DFMT_R5G6B5) {
+        internal = ctx_->has_rgb565() ? GL_RGB565 : GL_RGB5;
+        layout = GL_RGB;
+        type = GL_UNSIGNED_SHORT_5_6_5;
     }
     glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);

@@ -1,16 +1,18 @@
 // IDirect3DTexture8 on OpenGL: the loaded picture's top level in a GL
-// texture, sampled as the original samples by default, and the summary of
-// its alpha that the device's blending shortcuts read.
+// texture, sampled as the original samples by default, and what the
+// device's blending shortcuts read of its alpha: whether it has any, and
+// for the target-sized framing picture the keyed overlay's plan.
 #pragma once
 
 #include <epoxy/gl.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "graphics/api/d3d8.hpp"
 #include "graphics/api/gl/gl_context.hpp"
-#include "graphics/api/gl/keyed_quad.hpp"
+#include "graphics/api/gl/keyed_overlay.hpp"
 #include "graphics/api/picture.hpp"
 
 namespace d3d::gl {
@@ -18,25 +20,19 @@ namespace d3d::gl {
 class gl_texture final : public IDirect3DTexture8 {
 public:
     // The context is current; the texture is left bound.
-    gl_texture(std::shared_ptr<context> ctx, const picture& pic, uint32_t levels);
+    gl_texture(std::shared_ptr<context> ctx, const picture& pic, std::optional<overlay_plan> plan);
     ~gl_texture() override;
-
-    uint32_t width() const override { return width_; }
-    uint32_t height() const override { return height_; }
-    uint32_t format() const override { return format_; }
-    uint32_t levels() const override { return levels_; }
 
     const context* home() const { return ctx_.get(); }
     GLuint name() const { return name_; }
-    const alpha_map& alpha() const { return alpha_; }
-    uint64_t serial() const { return serial_; }  // the keyed overlay's
+    bool opaque() const { return opaque_; }  // a format without alpha
+    const std::optional<overlay_plan>& plan() const { return plan_; }
 
 private:
     std::shared_ptr<context> ctx_;
     GLuint name_ = 0;
-    uint32_t width_, height_, format_, levels_;
-    alpha_map alpha_;
-    uint64_t serial_;
+    bool opaque_;
+    std::optional<overlay_plan> plan_;
 };
 
 }  // namespace d3d::gl

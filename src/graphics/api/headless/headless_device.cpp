@@ -146,21 +146,15 @@ public:
                 const auto* owner = dynamic_cast<recorded_device*>(&device);
                 if (!owner || owner->home() != home())
                     raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: the device is not one of this recorder's");
-                check_texture_request(width, height, mip_levels, usage, pool);
+                check_texture_request(width, height, mip_levels, usage, format, pool, filter, mip_filter);
                 const picture_request request{width, height, format, filter, colour_key};
                 const bool read_ahead = ahead_.holds(path, request);
                 picture pic = ahead_.take(path, request);
-                texture_description d{path,       width,
-                                      height,     mip_levels,
-                                      usage,      format,
-                                      pool,       filter,
-                                      mip_filter, colour_key,
-                                      pic.width,  pic.height,
-                                      pic.format, texture_levels(mip_levels, pic.width, pic.height),
-                                      read_ahead};
+                const texture_description d{pic.width, pic.height, pic.format,
+                                            texture_levels(mip_levels, pic.width, pic.height), read_ahead};
                 std::vector<uint8_t> texels;
                 if (recorder_->keeps_texels()) texels = std::move(pic.texels);
-                return std::make_shared<recorded_texture>(recorder_, owner->id(), std::move(d), std::move(texels));
+                return std::make_shared<recorded_texture>(recorder_, owner->id(), d, std::move(texels));
             });
     }
 
@@ -192,9 +186,8 @@ object::~object() {
     }
 }
 
-recorded_buffer::recorded_buffer(std::shared_ptr<recorder> rec, uint32_t device, uint32_t length, uint32_t usage,
-                                 uint32_t fvf, uint32_t pool)
-    : object(std::move(rec), "vb"), bytes_(length, 0), device_(device), usage_(usage), fvf_(fvf), pool_(pool) {}
+recorded_buffer::recorded_buffer(std::shared_ptr<recorder> rec, uint32_t device, uint32_t length, uint32_t fvf)
+    : object(std::move(rec), "vb"), bytes_(length, 0), device_(device), fvf_(fvf) {}
 
 void recorded_buffer::write(uint32_t offset, uint32_t count, const void* source) {
     recorder_->run(
@@ -230,8 +223,8 @@ std::shared_ptr<IDirect3DVertexBuffer8> recorded_device::CreateVertexBuffer(uint
     return recorder_->run(
         "CreateVertexBuffer", [&] { return entry("CreateVertexBuffer", length, usage, fvf, pool); },
         [&]() -> std::shared_ptr<IDirect3DVertexBuffer8> {
-            check_vertex_buffer(length, pool);
-            return std::make_shared<recorded_buffer>(recorder_, id(), length, usage, fvf, pool);
+            check_vertex_buffer(length, usage, fvf, pool);
+            return std::make_shared<recorded_buffer>(recorder_, id(), length, fvf);
         });
 }
 
@@ -257,7 +250,7 @@ void recorded_device::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags
     recorder_->run(
         "Clear", [&] { return entry("Clear", count, rects_arg(count, rects), flags, color, z, stencil); },
         [&] {
-            check_clear(count, rects, flags);
+            check_clear(count, rects, flags, color, z, stencil);
             ++clears_;
         });
 }
@@ -277,7 +270,7 @@ void recorded_device::SetTexture(uint32_t stage, const std::shared_ptr<IDirect3D
         "SetTexture", [&] { return entry("SetTexture", stage, recorder_->name_of(texture)); },
         [&] {
             check_texture_stage(stage);
-            textures_[stage] = own_by<recorded_texture>(*this, texture, "SetTexture", "texture");
+            texture_ = own_by<recorded_texture>(*this, texture, "SetTexture", "texture");
         });
 }
 
@@ -286,7 +279,7 @@ void recorded_device::SetStreamSource(uint32_t stream, const std::shared_ptr<IDi
     recorder_->run(
         "SetStreamSource", [&] { return entry("SetStreamSource", stream, recorder_->name_of(buffer), stride); },
         [&] {
-            check_stream(stream, stride);
+            check_stream(stream);
             stream_ = own_by<recorded_buffer>(*this, buffer, "SetStreamSource", "vertex buffer");
             stride_ = stride;
         });
@@ -316,12 +309,6 @@ void recorded_device::Present(const D3DRECT* source, const D3DRECT* dest, uint32
             ++presents_;
         });
 }
-
-uint32_t recorded_device::texture_on(uint32_t stage) const {
-    return stage < textures_.size() && textures_[stage] ? textures_[stage]->id() : 0;
-}
-
-uint32_t recorded_device::stream_buffer() const { return stream_ ? stream_->id() : 0; }
 
 // --- The backend.
 

@@ -33,7 +33,6 @@
 // (its result code) in place of a result.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -45,8 +44,9 @@
 #include <vector>
 
 #include "graphics/api/d3d8.hpp"
-#include "graphics/api/device_state.hpp"
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/call_rules.hpp"
+#include "graphics/api/fixed_state.hpp"
+#include "graphics/api/backend.hpp"
 #include "support/error.hpp"
 
 namespace d3d::headless {
@@ -76,12 +76,8 @@ private:
     std::string name_;
 };
 
+// What a texture was made as (what was asked for is in the log).
 struct texture_description {
-    // As asked.
-    std::string path;
-    int32_t width_asked, height_asked, mip_levels_asked;
-    uint32_t usage, format_asked, pool, filter, mip_filter, colour_key;
-    // As made.
     uint32_t width, height, format, levels;
     // Whether the picture was one read ahead (ReadAheadFromFileEx) rather
     // than read when the texture was made.
@@ -90,31 +86,23 @@ struct texture_description {
 
 class recorded_buffer final : public IDirect3DVertexBuffer8, public object {
 public:
-    recorded_buffer(std::shared_ptr<recorder> rec, uint32_t device, uint32_t length, uint32_t usage, uint32_t fvf,
-                    uint32_t pool);
-    uint32_t length() const override { return static_cast<uint32_t>(bytes_.size()); }
-    uint32_t fvf() const override { return fvf_; }
+    recorded_buffer(std::shared_ptr<recorder> rec, uint32_t device, uint32_t length, uint32_t fvf);
+    uint32_t length() const { return static_cast<uint32_t>(bytes_.size()); }
+    uint32_t fvf() const { return fvf_; }
     void write(uint32_t offset, uint32_t count, const void* source) override;
 
     const std::vector<uint8_t>& bytes() const { return bytes_; }
-    uint32_t usage() const { return usage_; }
-    uint32_t pool() const { return pool_; }
     uint32_t device() const { return device_; }  // the id of the device that made it
 
 private:
     std::vector<uint8_t> bytes_;
-    uint32_t device_, usage_, fvf_, pool_;
+    uint32_t device_, fvf_;
 };
 
 class recorded_texture final : public IDirect3DTexture8, public object {
 public:
     recorded_texture(std::shared_ptr<recorder> rec, uint32_t device, texture_description description,
                      std::vector<uint8_t> texels);
-    uint32_t width() const override { return description_.width; }
-    uint32_t height() const override { return description_.height; }
-    uint32_t format() const override { return description_.format; }
-    uint32_t levels() const override { return description_.levels; }
-
     const texture_description& description() const { return description_; }
     // The converted texels (d3d::picture layout), kept only while the
     // recorder's keep_texels is on when the texture is made.
@@ -152,10 +140,6 @@ public:
     const fixed_state& state() const { return state_; }
     const D3DPRESENT_PARAMETERS& params() const { return params_; }
     bool has_depth() const { return has_depth_; }
-    // Ids of the bound texture on a stage and of the stream 0 buffer (0: none).
-    uint32_t texture_on(uint32_t stage) const;
-    uint32_t stream_buffer() const;
-    uint32_t stream_stride() const { return stride_; }
     // Counts of successful calls.
     uint64_t draws() const { return draws_; }
     uint64_t primitives() const { return primitives_; }
@@ -168,7 +152,7 @@ private:
     fixed_state state_;
     // The device holds what is bound to it, as the original does: a buffer
     // or texture replaced in its slot lives on while it is bound.
-    std::array<std::shared_ptr<recorded_texture>, 8> textures_;
+    std::shared_ptr<recorded_texture> texture_;
     std::shared_ptr<recorded_buffer> stream_;
     uint32_t stride_ = 0;
     uint64_t draws_ = 0, primitives_ = 0, clears_ = 0, presents_ = 0;
@@ -196,8 +180,7 @@ public:
     void fail(std::string_view call, HRESULT code = D3DERR_INVALIDCALL, unsigned occurrence = 0);
     void clear_failures() { failures_.clear(); }
     // CheckDeviceFormat's answer for a tested format (default: D3D_OK for
-    // R5G6B5, X1R5G5B5, A1R5G5B5, X8R8G8B8, A8R8G8B8 and D16, else
-    // D3DERR_NOTAVAILABLE). A device asking for a format answered as not
+    // R5G6B5 and D16, else D3DERR_NOTAVAILABLE). A device asking for a format answered as not
     // available cannot be created.
     void answer_check(uint32_t format, HRESULT answer) { answers_[format] = answer; }
     HRESULT check_answer(uint32_t format) const;

@@ -41,7 +41,7 @@ void recorder::fail(std::string_view call, HRESULT code, unsigned occurrence) {
 
 HRESULT recorder::check_answer(uint32_t format) const {
     if (const auto it = answers_.find(format); it != answers_.end()) return it->second;
-    return format == D3DFMT_D16 || is_texture_format(format) ? D3D_OK : D3DERR_NOTAVAILABLE;
+    return format == D3DFMT_D16 || format == D3DFMT_R5G6B5 ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
 
 const recorded_buffer& recorder::buffer(uint32_t id) const {

@@ -1,4 +1,4 @@
-#include "graphics/api/runtime.hpp"
+#include "graphics/api/backend.hpp"
 
 #include <memory>
 #include <utility>
