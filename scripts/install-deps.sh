@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a job needs, skipping those already there.
 # Uses sudo when not run as root.
-#   scripts/install-deps.sh [run|test|bench|fuzz|windows]
+#   scripts/install-deps.sh [run|test|bench|fuzz|windows|web]
 #     run      building and playing the game (make run, make install)
 #     test     and its tests, its Debian package and the Windows build's
 #              tests under Wine (make test, make deb; the default)
@@ -9,6 +9,8 @@
 #     fuzz     and the fuzzers (make fuzz)
 #     windows  cross-building the Windows game, its zip and its installer
 #              (make windows)
+#     web      building the game for the browser with emscripten
+#              (make web), and node to run what it builds
 # When another package manager holds the lock (a desktop's automatic
 # updates, say), it says so and waits for it, up to ZARVO_APT_LOCK_WAIT
 # seconds (600 unless set), before giving up.
@@ -17,7 +19,7 @@ set -euo pipefail
 job=${1:-test}
 [ "$job" = "--fuzz" ] && job=fuzz  # the older spelling
 
-run=(build-essential cmake ninja-build pkg-config libsdl2-dev libepoxy-dev libgl1-mesa-dri imagemagick)
+run=(build-essential cmake ninja-build pkg-config libsdl2-dev libepoxy-dev libfast-float-dev libgl1-mesa-dri imagemagick)
 display=(xvfb xauth x11-utils xdotool openbox fonts-urw-base35)
 # Building the Debian package and checking what it installs.
 package=(dpkg-dev debhelper lintian desktop-file-utils appstream man-db)
@@ -25,14 +27,19 @@ package=(dpkg-dev debhelper lintian desktop-file-utils appstream man-db)
 # libepoxy, Wine to run and test it, NSIS and zip to ship it; googletest's
 # sources for the Windows test programs.
 windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools meson wine wine64 nsis zip unzip googletest)
+# The web build: Debian's emscripten (SDL2 for it is built from Debian's
+# sources, scripts/build-web-deps.sh), and node, which runs emcc and the
+# wasm programs.
+web=(emscripten nodejs)
 case "$job" in
   run) packages=("${run[@]}") ;;
   test) packages=("${run[@]}" "${display[@]}" "${package[@]}" "${windows[@]}" libgtest-dev libgmock-dev) ;;
   bench) packages=("${run[@]}" "${display[@]}" "${windows[@]}" libbenchmark-dev) ;;
   fuzz) packages=("${run[@]}" clang libclang-rt-dev) ;;
   windows) packages=("${run[@]}" "${windows[@]}") ;;
+  web) packages=("${run[@]}" "${web[@]}") ;;
   *)
-    echo "usage: $0 [run|test|bench|fuzz|windows]" >&2
+    echo "usage: $0 [run|test|bench|fuzz|windows|web]" >&2
     exit 2
     ;;
 esac

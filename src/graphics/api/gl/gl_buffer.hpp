@@ -4,13 +4,12 @@
 // overlay to know its quad by.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "graphics/api/d3d8.hpp"
+#include "graphics/api/gl/gl_api.hpp"
 #include "graphics/api/gl/gl_context.hpp"
 
 namespace d3d::gl {

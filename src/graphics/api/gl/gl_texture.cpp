@@ -2,21 +2,17 @@
 
 #include <utility>
 
+#include "graphics/api/gl/gl_loader.hpp"
+
 namespace d3d::gl {
 
 gl_texture::gl_texture(std::shared_ptr<context> ctx, const picture& pic, std::optional<overlay_plan> plan)
     : ctx_(std::move(ctx)), opaque_(!format_has_alpha(pic.format)), plan_(std::move(plan)) {
-    // A8R8G8B8 unless R5G6B5.
-    GLenum internal = GL_RGBA8, layout = GL_BGRA, type = GL_UNSIGNED_INT_8_8_8_8_REV;
-    if (pic.format == D3DFMT_R5G6B5) {
-        internal = ctx_->has_rgb565() ? GL_RGB565 : GL_RGB5;
-        layout = GL_RGB;
-        type = GL_UNSIGNED_SHORT_5_6_5;
-    }
+    const texture_upload up = upload_of(pic, ctx_->has_rgb565());
     glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), static_cast<GLsizei>(pic.width),
-                 static_cast<GLsizei>(pic.height), 0, layout, type, pic.texels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(up.internal), static_cast<GLsizei>(pic.width),
+                 static_cast<GLsizei>(pic.height), 0, up.layout, up.type, up.texels);
     // The original's default sampling: point filtering, wrapping, and
     // no mip filtering, so only the top level is ever sampled.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

@@ -4,13 +4,12 @@
 // for the target-sized framing picture the keyed overlay's plan.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "graphics/api/d3d8.hpp"
+#include "graphics/api/gl/gl_api.hpp"
 #include "graphics/api/gl/gl_context.hpp"
 #include "graphics/api/gl/keyed_overlay.hpp"
 #include "graphics/api/picture.hpp"

@@ -1,11 +1,11 @@
 #include "graphics/api/gl/keyed_overlay.hpp"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
+
+#include "graphics/api/gl/gl_api.hpp"
 
 namespace d3d::gl {
 namespace {

@@ -23,6 +23,7 @@
 #include <optional>
 #include <vector>
 
+#include "graphics/api/gl/gl_api.hpp"
 #include "graphics/api/gl/gl_state_cache.hpp"
 #include "graphics/api/picture.hpp"
 
