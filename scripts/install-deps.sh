@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a job needs, skipping those already there.
 # Uses sudo when not run as root.
-#   scripts/install-deps.sh [run|test|bench|fuzz|windows]
+#   scripts/install-deps.sh [run|test|bench|fuzz|windows|web-test]
 #     run      building and playing the game (make run, make install)
 #     test     and its tests, its Debian package and the Windows build's
 #              tests under Wine (make test, make deb; the default)
@@ -9,6 +9,10 @@
 #     fuzz     and the fuzzers (make fuzz)
 #     windows  cross-building the Windows game, its zip and its installer
 #              (make windows)
+#     web-test the browser tests of the web page (make test-web): Chromium,
+#              node and puppeteer-core, installed by npm from
+#              tests/e2e_web/package-lock.json; puppeteer-core drives the
+#              system's Chromium and downloads no browser
 # When another package manager holds the lock (a desktop's automatic
 # updates, say), it says so and waits for it, up to ZARVO_APT_LOCK_WAIT
 # seconds (600 unless set), before giving up.
@@ -25,14 +29,21 @@ package=(dpkg-dev debhelper lintian desktop-file-utils appstream man-db)
 # libepoxy, Wine to run and test it, NSIS and zip to ship it; googletest's
 # sources for the Windows test programs.
 windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools meson wine wine64 nsis zip unzip googletest)
+# The browser tests: Debian's Chromium; node and npm from Debian unless
+# the machine has them already (a node from elsewhere brings its own npm,
+# which Debian's package would conflict with).
+web_test=(chromium)
+command -v node >/dev/null || web_test+=(nodejs)
+command -v npm >/dev/null || web_test+=(npm)
 case "$job" in
   run) packages=("${run[@]}") ;;
   test) packages=("${run[@]}" "${display[@]}" "${package[@]}" "${windows[@]}" libgtest-dev libgmock-dev) ;;
   bench) packages=("${run[@]}" "${display[@]}" "${windows[@]}" libbenchmark-dev) ;;
   fuzz) packages=("${run[@]}" clang libclang-rt-dev) ;;
   windows) packages=("${run[@]}" "${windows[@]}") ;;
+  web-test) packages=("${run[@]}" "${display[@]}" "${web_test[@]}" libgtest-dev libgmock-dev) ;;
   *)
-    echo "usage: $0 [run|test|bench|fuzz|windows]" >&2
+    echo "usage: $0 [run|test|bench|fuzz|windows|web-test]" >&2
     exit 2
     ;;
 esac
@@ -44,7 +55,20 @@ missing=()
 for p in "${packages[@]}"; do
   installed "$p" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+
+# After the packages, the browser tests' node modules: npm ci, from the
+# lock file alone, again only when the lock file has changed since.
+after_packages() {
+  [ "$job" = web-test ] || return 0
+  local dir
+  dir=$(cd "$(dirname "$0")/../tests/e2e_web" && pwd)
+  cmp -s "$dir/package-lock.json" "$dir/node_modules/.zarvo-installed-lock" 2>/dev/null && return 0
+  echo "install-deps: npm ci in $dir"
+  (cd "$dir" && PUPPETEER_SKIP_DOWNLOAD=1 timeout -k 10 600 npm ci --no-audit --no-fund --loglevel=error) ||
+    { echo "install-deps: npm ci of tests/e2e_web/package-lock.json failed" >&2; exit 1; }
+  cp "$dir/package-lock.json" "$dir/node_modules/.zarvo-installed-lock"
+}
+[ ${#missing[@]} -eq 0 ] && { after_packages; exit 0; }
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
@@ -76,3 +100,4 @@ cat "$errors" >&2
 remaining=$((deadline - SECONDS))
 [ $remaining -lt 1 ] && remaining=1
 "${apt[@]}" -o DPkg::Lock::Timeout="$remaining" install -y --no-install-recommends "${missing[@]}"
+after_packages
