@@ -8,10 +8,11 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DEB_BUILD ?= build-deb
 WIN_BUILD ?= build-windows
+WEB_BUILD ?= build-web
 VERSION := $(shell sed -n 's/^project(zarvo VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
 DEB := $(DEB_BUILD)/zarvo_$(VERSION)_$(shell dpkg --print-architecture).deb
 
-.PHONY: all deps build run test test-release test-asan test-windows windows windows-tree bench fuzz install uninstall deb clean
+.PHONY: all deps build run test test-release test-asan test-windows test-web windows windows-tree bench fuzz install uninstall deb clean
 
 all: build
 
@@ -68,6 +69,9 @@ bench:
 	$(MAKE) --no-print-directory windows-tree WIN_FLAGS="-DZARVO_WERROR=ON -DZARVO_BENCH=ON" >/dev/null
 	cmake --build $(WIN_BUILD) -j $(JOBS) --target benchmarks
 	scripts/with-display.sh --depth $(BENCH_DEPTH) scripts/with-wine.sh bench/windows_linux.sh $(BUILD) $(WIN_BUILD)
+	@scripts/install-deps.sh web-test
+	$(MAKE) --no-print-directory web
+	timeout -k 10 600 node bench/web.mjs $(WEB_BUILD)
 
 # Measured from a clean clone on a 15-core machine with the packages and the
 # Windows libraries already there and two other make test runs beside it:
@@ -75,7 +79,7 @@ bench:
 # package with its lintian, release, ASan+UBSan, Windows); the release
 # ctest took about 150 s (its e2e tests run one at a time), the sanitizer
 # ctest about 77 s and the Windows ctest under Wine about 150 s.
-test: test-release test-asan test-windows
+test: test-release test-asan test-windows test-web
 
 # The Windows build, cross-built with MinGW-w64 in $(WIN_BUILD): SDL2 and
 # libepoxy for Windows built from Debian's sources and cached per machine
@@ -108,6 +112,20 @@ test-windows: deps
 	$(MAKE) --no-print-directory windows-tree WIN_FLAGS="$(DEV_FLAGS) -DZARVO_LINUX_BUILD=$(CURDIR)/$(BUILD)"
 	cmake --build $(WIN_BUILD) -j $(JOBS)
 	scripts/with-display.sh scripts/with-wine.sh ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
+
+# The browser tests: the page (make web) in headless Chromium, driven by
+# node through puppeteer-core (tests/e2e_web), and the model built for the
+# web replayed under node. They hold the page to the Linux tree's programs
+# (its words, first frames, check programs and replay), so that tree is
+# configured with the tests and those are built first; the Linux first
+# frames are drawn on a display of their own.
+test-web:
+	@scripts/install-deps.sh web-test
+	$(CONFIGURE) $(DEV_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target zarvo_assetgen first_frames view_check crosscheck_replay
+	$(MAKE) --no-print-directory web-tree WEB_FLAGS="$(DEV_FLAGS) -DZARVO_LINUX_BUILD=$(CURDIR)/$(BUILD)"
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+	scripts/with-display.sh ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
 
 # The fuzzers: clang with libFuzzer, ASan and UBSan, in a build tree of
 # their own; each runs SECONDS on every core.
