@@ -12,7 +12,8 @@
 //           wtbk3-missing | frame-missing
 //
 // WEB_BUILD holds the page and, under tests/e2e_web/, the test programs
-// built for the web (box_words.js, the first frames' page); LINUX_BUILD
+// and pages built for the web (box_words.js, the first frames' page, the
+// data packages each without a picture), served beside the page; LINUX_BUILD
 // holds first_frames and tests/e2e/view_check. With ZARVO_E2E_SHOTS set to
 // a folder, the screenshots checked are kept there. Answers 0 when the case
 // holds, 1 (with one line saying what failed) when it does not.
@@ -20,14 +21,14 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, copyFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
 import { launch, newPage, waitUntil } from './browser.mjs';
 import { compareTargets } from './targets.mjs';
 import { serve } from './server.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
 const [webBuild, linuxBuild, caseName] = process.argv.slice(2);
+// The test programs and pages built for the web, served beside the page.
+const testFolder = path.join(webBuild ?? '.', 'tests/e2e_web');
 const cases = {};
 
 class Failure extends Error {}
@@ -50,7 +51,7 @@ function run(program, args, what) {
 
 // The game's own words for a box (box_words, built for the web, under node).
 function boxWords(...args) {
-  const out = run(process.execPath, ['--no-experimental-fetch', path.join(webBuild, 'tests/e2e_web/box_words.js'), ...args],
+  const out = run(process.execPath, ['--no-experimental-fetch', path.join(testFolder, 'box_words.js'), ...args],
                   'the game\'s words for its box');
   const [title, ...rest] = out.split(/\r?\n/);
   while (rest.length && rest[rest.length - 1] === '') rest.pop();
@@ -298,34 +299,31 @@ cases.orbit = async (browser, note, url) => {
   await endGame(page);
 };
 
-cases['first-frame'] = async (browser, note) => {
+cases['first-frame'] = async (browser, note, url) => {
   // The device's target at each brightness of the start, written by the
   // same harness program in each build, compared pixel by pixel.
   const linuxDir = path.join(work, 'linux');
   mkdirSync(linuxDir);
   say(run(path.join(linuxBuild, 'first_frames'), [linuxDir], 'the Linux first frames').trim());
-  const harness = await serve(path.join(webBuild, 'tests/e2e_web'));
-  try {
-    const page = await newPage(browser, note);
-    await page.goto(`${harness.url}first_frames.html`, { waitUntil: 'load', timeout: 60000 });
-    const result = await waitUntil(page, 'the first frames\' page did not finish', 120, () => window.firstFrames);
-    for (const line of result.out) say(`web: ${line}`);
-    if (result.status !== 0) fail(`first_frames in the browser ended with status ${result.status}: ${result.err.join(' ')}`);
-    const maxPixels = Number(process.env.ZARVO_WEB_TARGET_PIXELS ?? 0);
-    for (const [n, base64] of Object.entries(result.targets)) {
-      const web = Buffer.from(base64, 'base64');
-      const file = path.join(work, `web-flash-${n}.target`);
-      writeFileSync(file, web);
-      const linux = readFileSync(path.join(linuxDir, `flash-${n}.target`));
-      const d = compareTargets(linux, web, 1024, 768);
-      say(`brightness ${n}: ${d.pixels} of ${d.total} pixels differ, by at most ${d.most} in a channel`);
-      if (d.sizeWrong) fail(`the web target at brightness ${n} is ${web.length} bytes, not 1024x768 pixels`);
-      if (d.pixels > maxPixels) fail(`the target at brightness ${n} differs from the Linux build's in ${d.pixels} pixels`);
-    }
-    if (Object.keys(result.targets).length !== 5) fail(`${Object.keys(result.targets).length} targets written, not 5`);
-  } finally {
-    await harness.close();
+  const page = await newPage(browser, note);
+  await page.goto(`${url}first_frames.html`, { waitUntil: 'load', timeout: 60000 });
+  const result = await waitUntil(page, 'the first frames\' page did not finish', 120, () => window.firstFrames);
+  for (const line of result.out) say(`web: ${line}`);
+  if (result.status !== 0) fail(`first_frames in the browser ended with status ${result.status}: ${result.err.join(' ')}`);
+  // SwiftShader may round a few pixels otherwise than Mesa: how many may
+  // differ (none unless told).
+  const maxPixels = Number(process.env.ZARVO_WEB_TARGET_PIXELS ?? 0);
+  for (const [n, base64] of Object.entries(result.targets)) {
+    const web = Buffer.from(base64, 'base64');
+    const file = path.join(work, `web-flash-${n}.target`);
+    writeFileSync(file, web);
+    const linux = readFileSync(path.join(linuxDir, `flash-${n}.target`));
+    const d = compareTargets(linux, web, 1024, 768);
+    if (d.sizeWrong) fail(`the web target at brightness ${n} is ${web.length} bytes, not 1024x768 pixels`);
+    say(`brightness ${n}: ${d.pixels} of ${d.total} pixels differ from the Linux build's, by at most ${d.most} in a channel`);
+    if (d.pixels > maxPixels) fail(`the target at brightness ${n} differs from the Linux build's in ${d.pixels} pixels`);
   }
+  if (Object.keys(result.targets).length !== 5) fail(`${Object.keys(result.targets).length} targets written, not 5`);
 };
 
 // The package without one picture: the help, then the failure dialog in
@@ -351,10 +349,10 @@ async function missingPicture(browser, note, url, picture) {
 }
 
 // The name of a data package like the page's, lacking textures/PICTURE,
-// made by the test build beside the page (tests/e2e_web/CMakeLists.txt).
+// made by the test build beside the tests (tests/e2e_web/CMakeLists.txt).
 function missingPackage(picture) {
-  const name = `tests/e2e_web/without-${path.parse(picture).name}`;
-  if (!existsSync(path.join(webBuild, `${name}.data`))) fail(`no package ${name}.data in ${webBuild}`);
+  const name = `without-${path.parse(picture).name}`;
+  if (!existsSync(path.join(testFolder, `${name}.data.js`))) fail(`no package ${name}.data.js in ${testFolder}`);
   return name;
 }
 
@@ -374,7 +372,7 @@ async function main() {
       return 1;
     }
   }
-  const site = await serve(webBuild);
+  const site = await serve(webBuild, [testFolder]);
   let browser;
   try {
     let note;
