@@ -58,11 +58,12 @@ function boxWords(...args) {
   return { title, lines: rest };
 }
 
-function keep(file, name) {
+// Keeps a screenshot (the PNG beside the BMP checked) for a person to look at.
+function keep(bmp, name) {
   const shots = process.env.ZARVO_E2E_SHOTS;
   if (!shots) return;
   mkdirSync(shots, { recursive: true });
-  copyFileSync(file, path.join(shots, `${caseName}-${name}${path.extname(file)}`));
+  copyFileSync(bmp.replace(/\.bmp$/, '.png'), path.join(shots, `${caseName}-${name}.png`));
 }
 
 // --- The page --------------------------------------------------------------
