@@ -9,10 +9,11 @@ PREFIX ?= /usr/local
 DEB_BUILD ?= build-deb
 WIN_BUILD ?= build-windows
 WEB_BUILD ?= build-web
+SERVE_PORT ?= 8000
 VERSION := $(shell sed -n 's/^project(zarvo VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
 DEB := $(DEB_BUILD)/zarvo_$(VERSION)_$(shell dpkg --print-architecture).deb
 
-.PHONY: all deps build run test test-release test-asan test-windows test-web windows windows-tree bench fuzz install uninstall deb clean
+.PHONY: all deps build run test test-release test-asan test-windows test-web windows windows-tree web web-tree serve-web bench fuzz install uninstall deb clean
 
 all: build
 
@@ -113,6 +114,31 @@ test-windows: deps
 	cmake --build $(WIN_BUILD) -j $(JOBS)
 	scripts/with-display.sh scripts/with-wine.sh ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
 
+# The web build, compiled to WebAssembly with Debian's emscripten in
+# $(WEB_BUILD): SDL2 for the web built from Debian's sources and cached per
+# machine (scripts/build-web-deps.sh), the data drawn by the generator built
+# for this machine in $(BUILD). make web gives the page: index.html, its
+# style, script and icon, zarvo.js and zarvo.wasm (the game), zarvo.data
+# and its loader zarvo.data.js (cube.dat and the pictures); make serve-web
+# serves it on 127.0.0.1:$(SERVE_PORT). emcc runs on Debian's node, which
+# finds emcc's modules only through NODE_PATH. WEB_FLAGS passes more to the
+# configure (the tests, -DZARVO_WERROR=ON).
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web-tree:
+	@scripts/install-deps.sh web
+	$(MAKE) --no-print-directory $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target zarvo_assetgen
+	deps=$$($(WEB_ENV) scripts/build-web-deps.sh) && \
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVO_WEB_DEPS="$$deps" \
+	  -DZARVO_HOST_ASSETGEN=$(CURDIR)/$(BUILD)/assets/zarvo_assetgen $(WEB_FLAGS)
+
+web: web-tree
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+serve-web: web
+	@echo "Zarvo is served at http://127.0.0.1:$(SERVE_PORT)/ (Ctrl+C stops it)"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD) $(SERVE_PORT)
+
 # The browser tests: the page (make web) in headless Chromium, driven by
 # node through puppeteer-core (tests/e2e_web), and the model built for the
 # web replayed under node. They hold the page to the Linux tree's programs
@@ -124,7 +150,7 @@ test-web:
 	$(CONFIGURE) $(DEV_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target zarvo_assetgen first_frames view_check crosscheck_replay
 	$(MAKE) --no-print-directory web-tree WEB_FLAGS="$(DEV_FLAGS) -DZARVO_LINUX_BUILD=$(CURDIR)/$(BUILD)"
-	cmake --build $(WEB_BUILD) -j $(JOBS)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	scripts/with-display.sh ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
 
 # The fuzzers: clang with libFuzzer, ASan and UBSan, in a build tree of
@@ -157,4 +183,4 @@ $(DEB): $(shell find CMakeLists.txt src assets packaging debian scripts/build-de
 	scripts/build-deb.sh $(DEB_BUILD) $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(WIN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(WIN_BUILD) $(WEB_BUILD)

@@ -25,10 +25,3 @@ foreach(dll ${ZARVO_WINDOWS_DLLS})
   endif()
 endforeach()
 file(COPY ${ZARVO_WINDOWS_DLLS} DESTINATION ${CMAKE_BINARY_DIR})
-
-# The data is drawn by the generator built for this machine (the Linux
-# build's zarvo_assetgen), since a Windows one cannot run here.
-set(ZARVO_HOST_ASSETGEN "" CACHE FILEPATH "The asset generator built for the build machine")
-if(NOT EXISTS "${ZARVO_HOST_ASSETGEN}")
-  message(FATAL_ERROR "ZARVO_HOST_ASSETGEN must name the asset generator built for this machine (make windows builds it)")
-endif()

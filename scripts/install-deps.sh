@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a job needs, skipping those already there.
 # Uses sudo when not run as root.
-#   scripts/install-deps.sh [run|test|bench|fuzz|windows|web-test]
+#   scripts/install-deps.sh [run|test|bench|fuzz|windows|web|web-test]
 #     run      building and playing the game (make run, make install)
 #     test     and its tests, its Debian package and the Windows build's
 #              tests under Wine (make test, make deb; the default)
@@ -9,6 +9,8 @@
 #     fuzz     and the fuzzers (make fuzz)
 #     windows  cross-building the Windows game, its zip and its installer
 #              (make windows)
+#     web      building the game for the browser with emscripten
+#              (make web), and node to run what it builds
 #     web-test the browser tests of the web page (make test-web): Chromium,
 #              node and puppeteer-core, installed by npm from
 #              tests/e2e_web/package-lock.json; puppeteer-core drives the
@@ -21,7 +23,7 @@ set -euo pipefail
 job=${1:-test}
 [ "$job" = "--fuzz" ] && job=fuzz  # the older spelling
 
-run=(build-essential cmake ninja-build pkg-config libsdl2-dev libepoxy-dev libgl1-mesa-dri imagemagick)
+run=(build-essential cmake ninja-build pkg-config libsdl2-dev libepoxy-dev libfast-float-dev libgl1-mesa-dri imagemagick)
 display=(xvfb xauth x11-utils xdotool openbox fonts-urw-base35)
 # Building the Debian package and checking what it installs.
 package=(dpkg-dev debhelper lintian desktop-file-utils appstream man-db)
@@ -29,10 +31,15 @@ package=(dpkg-dev debhelper lintian desktop-file-utils appstream man-db)
 # libepoxy, Wine to run and test it, NSIS and zip to ship it; googletest's
 # sources for the Windows test programs.
 windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools meson wine wine64 nsis zip unzip googletest)
-# The browser tests: Debian's Chromium; node and npm from Debian unless
-# the machine has them already (a node from elsewhere brings its own npm,
-# which Debian's package would conflict with).
-web_test=(chromium)
+# The web build: Debian's emscripten (SDL2 for it is built from Debian's
+# sources, scripts/build-web-deps.sh), and node, which runs emcc and the
+# wasm programs.
+web=(emscripten nodejs)
+# The browser tests: Debian's Chromium, GoogleTest's sources (built for
+# the web for the model's replay); node and npm from Debian unless the
+# machine has them already (a node from elsewhere brings its own npm, which
+# Debian's package would conflict with).
+web_test=(chromium googletest)
 command -v node >/dev/null || web_test+=(nodejs)
 command -v npm >/dev/null || web_test+=(npm)
 case "$job" in
@@ -41,9 +48,10 @@ case "$job" in
   bench) packages=("${run[@]}" "${display[@]}" "${windows[@]}" libbenchmark-dev) ;;
   fuzz) packages=("${run[@]}" clang libclang-rt-dev) ;;
   windows) packages=("${run[@]}" "${windows[@]}") ;;
-  web-test) packages=("${run[@]}" "${display[@]}" "${web_test[@]}" libgtest-dev libgmock-dev) ;;
+  web) packages=("${run[@]}" "${web[@]}") ;;
+  web-test) packages=("${run[@]}" "${display[@]}" "${web[@]}" "${web_test[@]}" libgtest-dev libgmock-dev) ;;
   *)
-    echo "usage: $0 [run|test|bench|fuzz|windows|web-test]" >&2
+    echo "usage: $0 [run|test|bench|fuzz|windows|web|web-test]" >&2
     exit 2
     ;;
 esac

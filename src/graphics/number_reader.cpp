@@ -1,7 +1,8 @@
 #include "graphics/number_reader.hpp"
 
+#include <fast_float/fast_float.h>
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -70,10 +71,25 @@ bool rounds_to_zero(std::string_view s) {
 // from_chars takes no leading '+'.
 std::string_view without_plus(std::string_view s) { return (!s.empty() && s[0] == '+') ? s.substr(1) : s; }
 
+bool has_nonzero_digit(std::string_view s) {
+    for (const char ch : s) {
+        if (ch == 'e' || ch == 'E') return false;
+        if (ch >= '1' && ch <= '9') return true;
+    }
+    return false;
+}
+
+// The nearest value of the type, as std::from_chars reads it (fast_float
+// reads the same on every compiler and C++ library): out of range when
+// the number is too large for the type, or so small that it reads as zero.
 template <typename T>
 std::errc convert(std::string_view s, T& out) {
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec;
+    T value{};
+    const auto r = fast_float::from_chars(s.data(), s.data() + s.size(), value);
+    if (r.ec != std::errc{}) return r.ec;
+    if (std::isinf(value) || (value == 0 && has_nonzero_digit(s))) return std::errc::result_out_of_range;
+    out = value;
+    return std::errc{};
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/pointer_mapping.hpp"
 #include "platform/sdl/box_colours.hpp"
 #include "platform/sdl/message_box.hpp"
+#include "platform/sdl/screen.hpp"
 #include "platform/sdl/session_end.hpp"
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/window_icon.hpp"
@@ -66,7 +67,8 @@ void sdl_windowing::open_window() {
     SDL_EventState(SDL_TEXTINPUT, SDL_DISABLE);
     sdl::note_session_end();
     window_ = SDL_CreateWindow(style_.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               style_.client_width, style_.client_height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                               style_.client_width, style_.client_height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | sdl::main_window_flags());
     if (!window_) sdl_failure("cannot create the main window");
     set_icon(window_);
     covered_ = false;
@@ -125,7 +127,7 @@ void sdl_windowing::cover_with_back_buffer(int width, int height) {
         throw support::error(support::errc::invalid_argument, "back buffer size must be positive");
     }
     if (!window_) throw support::error(support::errc::invalid_argument, "no main window to cover the screen with");
-    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) sdl_failure("cannot go full screen");
+    if (sdl::cover_screen(window_) != 0) sdl_failure("cannot go full screen");
     covered_ = true;
     back_width_ = width;
     back_height_ = height;
@@ -199,6 +201,7 @@ void sdl_windowing::end_if_session_ends() {
 }
 
 void sdl_windowing::pump_events() {
+    sdl::at_pump();
     end_if_session_ends();
     if (!window_) {
         // No window, no handlers: what SDL still reports is thrown away.

@@ -4,6 +4,7 @@
 
 #include "graphics/api/device_state.hpp"
 #include "graphics/api/gl/gl_errors.hpp"
+#include "graphics/api/gl/gl_loader.hpp"
 
 namespace d3d::gl {
 
@@ -45,7 +46,7 @@ GLuint gl_buffer::vertex_array(uint32_t fvf, uint32_t stride, bool& made) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, screen ? 4 : 3, GL_FLOAT, GL_FALSE, s, at(0));
     glEnableVertexAttribArray(1);  // D3DCOLOR: bytes B, G, R, A in memory
-    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, s, at(screen ? 16 : 12));
+    glVertexAttribPointer(1, vertex_colour_size, GL_UNSIGNED_BYTE, GL_TRUE, s, at(screen ? 16 : 12));
     glEnableVertexAttribArray(2);  // the specular colour between is not used
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, s, at(screen ? 24 : 20));
     layouts_.push_back({fvf, stride, vao});

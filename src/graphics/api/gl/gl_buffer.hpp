@@ -2,13 +2,12 @@
 // with zeros, and the vertex arrays that read it in the layouts drawn.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "graphics/api/d3d8.hpp"
+#include "graphics/api/gl/gl_api.hpp"
 #include "graphics/api/gl/gl_context.hpp"
 #include "graphics/api/gl/keyed_overlay.hpp"
 

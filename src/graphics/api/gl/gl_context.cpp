@@ -3,6 +3,7 @@
 #include <string>
 
 #include "graphics/api/gl/gl_errors.hpp"
+#include "graphics/api/gl/gl_loader.hpp"
 #include "graphics/api/result.hpp"
 
 namespace d3d::gl {
@@ -11,9 +12,7 @@ namespace {
 // Debug builds ask for a debug context (errors through the debug-output
 // callback); a driver that has none gives a plain one.
 SDL_GLContext create(SDL_Window* window) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    request_context_attributes();
 #ifndef NDEBUG
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
     SDL_GLContext debug = SDL_GL_CreateContext(window);
@@ -39,13 +38,11 @@ context::context(SDL_Window* window, const char* call) : window_(window), window
         SDL_GL_DeleteContext(handle_);
         raise(D3DERR_NOTAVAILABLE, std::string(call) + ": the OpenGL context cannot be made current: " + why);
     }
-    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
-        const int version = epoxy_gl_version();
+    if (const std::string shortfall = context_shortfall(); !shortfall.empty()) {
         SDL_GL_DeleteContext(handle_);
-        raise(D3DERR_NOTAVAILABLE, std::string(call) + ": OpenGL " + std::to_string(version / 10) + "." +
-                                       std::to_string(version % 10) + " is older than 3.3");
+        raise(D3DERR_NOTAVAILABLE, std::string(call) + ": " + shortfall);
     }
-    has_rgb565_ = epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
+    has_rgb565_ = context_has_rgb565();
     watch_errors(*this);
 }
 

@@ -6,9 +6,10 @@
 #pragma once
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdint>
+
+#include "graphics/api/gl/gl_api.hpp"
 
 namespace d3d::gl {
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <utility>
 
 #include "graphics/api/d3dx8_math.hpp"
 #include "graphics/api/gl/gl_errors.hpp"
+#include "graphics/api/gl/gl_loader.hpp"
 #include "graphics/api/gl/gl_shaders.hpp"
 #include "graphics/api/result.hpp"
 #include "support/letterbox.hpp"
@@ -184,7 +186,7 @@ void gl_device::Present(const D3DRECT* source, const D3DRECT* dest, uint32_t ove
         glClear(GL_COLOR_BUFFER_BIT);
     }
     draw_target(to, to.width != target_.width || to.height != target_.height);
-    SDL_GL_SwapWindow(ctx_->window());
+    present_window(ctx_->window());
     glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
     glViewport(0, 0, target_.width, target_.height);
     last_present_ = to;
@@ -285,6 +287,8 @@ std::vector<uint16_t> gl_device::read_colour() { return read(GL_RGB, GL_UNSIGNED
 
 std::vector<uint16_t> gl_device::read_depth() {
     if (!has_depth_) return {};
+    if (const std::string shortfall = depth_read_shortfall(); !shortfall.empty())
+        raise(D3DERR_NOTAVAILABLE, "read_depth: " + shortfall);
     ctx_->make_current("read_depth");
     overlay_.settle_depth();
     return read(GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, "read_depth");

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <array>
 #include <cstdint>
@@ -21,6 +20,7 @@
 
 #include "graphics/api/d3d8.hpp"
 #include "graphics/api/device_state.hpp"
+#include "graphics/api/gl/gl_api.hpp"
 #include "graphics/api/gl/gl_buffer.hpp"
 #include "graphics/api/gl/gl_context.hpp"
 #include "graphics/api/gl/gl_program.hpp"

@@ -18,7 +18,8 @@
 namespace d3d::gl {
 
 // Turns the debug-output callback on for the current context (debug builds,
-// a debug context with GL_KHR_debug); does nothing otherwise.
+// a debug context with GL_KHR_debug); does nothing otherwise, and nothing
+// on WebGL2, which has none (gl_loader_*.cpp).
 void watch_errors(context& ctx);
 
 // Raises for a pending GL error: D3DERR_OUTOFVIDEOMEMORY for out of memory,

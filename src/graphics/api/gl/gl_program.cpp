@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "graphics/api/gl/gl_loader.hpp"
 #include "graphics/api/gl/gl_shaders.hpp"
 #include "graphics/api/result.hpp"
 
@@ -23,7 +24,9 @@ void check_built(GLuint object, GLenum status, GetStatus get_status, GetLog get_
 
 GLuint compile(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    // The version line is this OpenGL's (gl_loader_*.cpp).
+    const char* const parts[] = {shader_version, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     check_built(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader,
                 "a shader does not compile");

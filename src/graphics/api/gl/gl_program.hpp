@@ -3,9 +3,9 @@
 // when it changes.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
+
+#include "graphics/api/gl/gl_api.hpp"
 
 namespace d3d::gl {
 

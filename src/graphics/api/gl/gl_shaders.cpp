@@ -3,13 +3,14 @@
 namespace d3d::gl::shaders {
 
 // What both vertex shaders read and hand on: attribute 0 is the position,
-// 1 the diffuse colour, 2 the texture coordinates.
-#define ZARVO_VERTEX_PRELUDE                  \
-    "#version 330 core\n"                     \
-    "layout(location = 1) in vec4 diffuse;\n" \
-    "layout(location = 2) in vec2 uv;\n"      \
-    "out vec4 colour;\n"                      \
-    "out vec2 texcoord;\n"                    \
+// 1 the diffuse colour (in RGBA order through BGRA_COLOUR, gl_loader.hpp),
+// 2 the texture coordinates.
+#define ZARVO_VERTEX_PRELUDE                          \
+    "layout(location = 1) in vec4 fetched_diffuse;\n" \
+    "#define diffuse BGRA_COLOUR(fetched_diffuse)\n"  \
+    "layout(location = 2) in vec2 uv;\n"              \
+    "out vec4 colour;\n"                              \
+    "out vec2 texcoord;\n"                            \
     "invariant gl_Position;\n"
 
 // Format 450: the matrix is the row-vector world * view * projection,
@@ -45,8 +46,7 @@ void main() {
 
 // Texture stage 0 as the original sets it up by default: colour is texture
 // times diffuse, alpha is the texture's; with no texture, the diffuse colour.
-const char* const stage0_fragment = R"(#version 330 core
-in vec4 colour;
+const char* const stage0_fragment = R"(in vec4 colour;
 in vec2 texcoord;
 uniform sampler2D picture;
 uniform bool textured;
@@ -65,13 +65,11 @@ void main() {
 // they are, drawn over the window by a program of the device's own (a blit
 // between the two formats costs as much to draw and is compiled afresh in
 // every process; this program is kept in the driver's shader cache).
-const char* const present_vertex = R"(#version 330 core
-void main() {
+const char* const present_vertex = R"(void main() {
     gl_Position = vec4(vec2(gl_VertexID & 1, gl_VertexID >> 1) * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
-const char* const present_fragment = R"(#version 330 core
-uniform sampler2D target;
+const char* const present_fragment = R"(uniform sampler2D target;
 uniform ivec2 origin;
 out vec4 result;
 void main() {
@@ -83,15 +81,13 @@ void main() {
 // sampled linearly over the box, as a linear blit samples it (a blit's own
 // shaders are compiled afresh in every process; these are kept in the
 // driver's shader cache). Made the first time a present needs it.
-const char* const scaled_present_vertex = R"(#version 330 core
-out vec2 uv;
+const char* const scaled_present_vertex = R"(out vec2 uv;
 void main() {
     uv = vec2(gl_VertexID & 1, gl_VertexID >> 1);
     gl_Position = vec4(uv * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
-const char* const scaled_present_fragment = R"(#version 330 core
-in vec2 uv;
+const char* const scaled_present_fragment = R"(in vec2 uv;
 uniform sampler2D target;
 out vec4 result;
 void main() {

@@ -3,9 +3,9 @@
 // through here (or tells it, as a newly made object left bound does).
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
+
+#include "graphics/api/gl/gl_api.hpp"
 
 namespace d3d::gl {
 

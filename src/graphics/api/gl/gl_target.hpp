@@ -2,8 +2,7 @@
 // (Present draws it onto the window) and, when asked, a 16-bit depth buffer.
 #pragma once
 
-#include <epoxy/gl.h>
-
+#include "graphics/api/gl/gl_api.hpp"
 #include "graphics/api/gl/gl_context.hpp"
 
 namespace d3d::gl {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "graphics/api/gl/gl_loader.hpp"
 #include "graphics/api/gl/keyed_overlay.hpp"
 
 namespace d3d::gl {
@@ -14,25 +15,11 @@ gl_texture::gl_texture(std::shared_ptr<context> ctx, const picture& pic, uint32_
       levels_(levels),
       alpha_(pic),
       serial_(next_overlay_serial()) {
-    GLenum internal = GL_RGBA8, layout = GL_BGRA, type = GL_UNSIGNED_INT_8_8_8_8_REV;
-    switch (pic.format) {
-        case D3DFMT_R5G6B5:
-            internal = ctx_->has_rgb565() ? GL_RGB565 : GL_RGB5;
-            layout = GL_RGB;
-            type = GL_UNSIGNED_SHORT_5_6_5;
-            break;
-        case D3DFMT_X1R5G5B5:
-        case D3DFMT_A1R5G5B5:
-            internal = pic.format == D3DFMT_A1R5G5B5 ? GL_RGB5_A1 : GL_RGB5;
-            type = GL_UNSIGNED_SHORT_1_5_5_5_REV;
-            break;
-        case D3DFMT_X8R8G8B8: internal = GL_RGB8; break;
-        default: break;
-    }
+    const texture_upload up = upload_of(pic, ctx_->has_rgb565());
     glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), static_cast<GLsizei>(pic.width),
-                 static_cast<GLsizei>(pic.height), 0, layout, type, pic.texels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(up.internal), static_cast<GLsizei>(pic.width),
+                 static_cast<GLsizei>(pic.height), 0, up.layout, up.type, up.texels);
     // The original's default sampling: point filtering, wrapping, and
     // no mip filtering, so only the top level is ever sampled.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

@@ -3,12 +3,11 @@
 // its alpha that the device's blending shortcuts read.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <memory>
 
 #include "graphics/api/d3d8.hpp"
+#include "graphics/api/gl/gl_api.hpp"
 #include "graphics/api/gl/gl_context.hpp"
 #include "graphics/api/gl/keyed_quad.hpp"
 #include "graphics/api/picture.hpp"

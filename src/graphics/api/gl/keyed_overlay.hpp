@@ -18,13 +18,12 @@
 // serial.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "graphics/api/device_state.hpp"
+#include "graphics/api/gl/gl_api.hpp"
 #include "graphics/api/gl/gl_state_cache.hpp"
 #include "graphics/api/gl/keyed_quad.hpp"
 

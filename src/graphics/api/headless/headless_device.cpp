@@ -1,7 +1,6 @@
 #include "graphics/api/headless/headless_device.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "graphics/api/picture.hpp"
 #include "graphics/api/picture_read_ahead.hpp"
 #include "graphics/api/result.hpp"
+#include "support/float_text.hpp"
 
 namespace d3d::headless {
 
@@ -20,11 +20,7 @@ namespace d3d::headless {
 
 std::string arg(uint32_t v) { return std::to_string(v); }
 std::string arg(int32_t v) { return std::to_string(v); }
-std::string arg(float v) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-    return std::string(text, end);
-}
+std::string arg(float v) { return support::float_text(v); }
 std::string arg(const std::string& v) { return v; }
 std::string arg(const char* v) { return v; }
 

@@ -1,0 +1,20 @@
+// How the main window meets the screen, which differs between the desktop
+// (screen_desktop.cpp) and the browser (screen_web.cpp), where the screen
+// is the page's canvas filling the browser's window.
+#pragma once
+
+#include <SDL.h>
+
+namespace platform::sdl {
+
+// Flags the main window is made with besides SDL_WINDOW_OPENGL and
+// SDL_WINDOW_HIDDEN.
+Uint32 main_window_flags();
+
+// Makes the main window cover the screen; answers SDL's result (0 done).
+int cover_screen(SDL_Window* window);
+
+// Called as every pump of the game's events begins.
+void at_pump();
+
+}  // namespace platform::sdl
