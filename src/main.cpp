@@ -8,6 +8,7 @@
 #include "graphics/api/gl/gl_backend.hpp"
 #include "graphics/api/runtime.hpp"
 #include "platform/sdl/display_check.hpp"
+#include "platform/sdl/screen.hpp"
 #include "platform/sdl/sdl_windowing.hpp"
 #include "shell/zarvo.hpp"
 
@@ -27,5 +28,5 @@ int main(int, char*[]) {
         [&window](int width, int height) { window.cover_with_back_buffer(width, height); },
         [&window] { return window.sdl_window(); }));
     const int status = Zarvo::run(window);
-    return status;
+    return platform::sdl::end_program(status);
 }

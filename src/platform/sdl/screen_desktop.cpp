@@ -9,4 +9,6 @@ int cover_screen(SDL_Window* window) { return SDL_SetWindowFullscreen(window, SD
 
 void at_pump() {}
 
+int end_program(int status) { return status; }
+
 }  // namespace platform::sdl
