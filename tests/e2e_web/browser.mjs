@@ -77,6 +77,9 @@ export async function newPage(browser, note) {
   return page;
 }
 
+// What a wait that ran out throws: its message says what did not happen.
+export class TimedOut extends Error {}
+
 // Runs FN(...ARGS) on the page until it answers something true, every
 // few milliseconds, for up to SECONDS; throws WHAT on running out.
 export async function waitUntil(page, what, seconds, fn, ...args) {
@@ -84,7 +87,7 @@ export async function waitUntil(page, what, seconds, fn, ...args) {
     const handle = await page.waitForFunction(fn, { timeout: seconds * 1000, polling: 20 }, ...args);
     return await handle.jsonValue();
   } catch (e) {
-    if (e.name === 'TimeoutError') throw new Error(`${what} within ${seconds} s`);
+    if (e.name === 'TimeoutError') throw new TimedOut(`${what} within ${seconds} s`);
     throw e;
   }
 }

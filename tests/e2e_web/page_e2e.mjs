@@ -22,7 +22,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import os from 'node:os';
 import path from 'node:path';
 
-import { launch, newPage, waitUntil } from './browser.mjs';
+import { launch, newPage, TimedOut, waitUntil } from './browser.mjs';
 import { compareTargets } from './targets.mjs';
 import { serve } from './server.mjs';
 
@@ -311,19 +311,25 @@ cases['first-frame'] = async (browser, note, url) => {
   const result = await waitUntil(page, 'the first frames\' page did not finish', 120, () => window.firstFrames);
   for (const line of result.out) say(`web: ${line}`);
   if (result.status !== 0) fail(`first_frames in the browser ended with status ${result.status}: ${result.err.join(' ')}`);
-  // SwiftShader may round a few pixels otherwise than Mesa: how many may
-  // differ (none unless told).
-  const maxPixels = Number(process.env.ZARVO_WEB_TARGET_PIXELS ?? 0);
+  // SwiftShader rounds the filtered and lit colours otherwise than Mesa's
+  // llvmpipe: a pixel may be one step of a channel off anywhere, and a few
+  // along the edges of the stickers (where the two rasterize a boundary
+  // pixel to different sides) more than that: at most this share
+  // of the picture (0.1 % unless ZARVO_WEB_TARGET_SHARE says otherwise).
+  const share = Number(process.env.ZARVO_WEB_TARGET_SHARE ?? 0.001);
+  const over = [];
   for (const [n, base64] of Object.entries(result.targets)) {
     const web = Buffer.from(base64, 'base64');
-    const file = path.join(work, `web-flash-${n}.target`);
-    writeFileSync(file, web);
+    writeFileSync(path.join(work, `web-flash-${n}.target`), web);
     const linux = readFileSync(path.join(linuxDir, `flash-${n}.target`));
     const d = compareTargets(linux, web, 1024, 768);
     if (d.sizeWrong) fail(`the web target at brightness ${n} is ${web.length} bytes, not 1024x768 pixels`);
-    say(`brightness ${n}: ${d.pixels} of ${d.total} pixels differ from the Linux build's, by at most ${d.most} in a channel`);
-    if (d.pixels > maxPixels) fail(`the target at brightness ${n} differs from the Linux build's in ${d.pixels} pixels`);
+    say(`brightness ${n}: ${d.pixels} of ${d.total} pixels differ from the Linux build's ` +
+        `(${(100 * d.pixels / d.total).toFixed(2)} %), ${d.beyondOne} by more than one step ` +
+        `(${(100 * d.beyondOne / d.total).toFixed(3)} %), by at most ${d.most} steps`);
+    if (d.beyondOne > share * d.total) over.push(`brightness ${n}: ${d.beyondOne} pixels`);
   }
+  if (over.length) fail(`the targets differ from the Linux build's by more than one step in more than ${100 * share} % of the picture: ${over.join(', ')}`);
   if (Object.keys(result.targets).length !== 5) fail(`${Object.keys(result.targets).length} targets written, not 5`);
 };
 
@@ -381,7 +387,7 @@ async function main() {
     await cases[caseName](browser, note, site.url);
     return 0;
   } catch (e) {
-    console.error(`page_e2e ${caseName}: ${e instanceof Failure ? e.message : e.stack}`);
+    console.error(`page_e2e ${caseName}: ${e instanceof Failure || e instanceof TimedOut ? e.message : e.stack}`);
     console.error(`(the browser's log: ${log})`);
     return 1;
   } finally {
