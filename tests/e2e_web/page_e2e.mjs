@@ -195,12 +195,15 @@ async function drag(page, slice, n, dx, dy) {
   await moves(page, n, dx, dy);
 }
 
-// The page with the game started: help closed, the start on the screen.
-async function startGame(browser, note, url) {
+// The page with the game started: help closed (by the key given), the
+// start on the screen, the game still running.
+async function startGame(browser, note, url, close = 'Enter') {
   const page = await openGame(browser, note, url);
   await waitDialog(page, 'the help dialog');
-  await closeDialog(page);
+  await closeDialog(page, close);
   await waitScreen(page, true, 310, 0.5);
+  const state = await page.evaluate(() => window.zarvoPage.state);
+  if (state !== 'running') fail(`the game is ${state} once the help dialog is closed by ${close}`);
   return page;
 }
 
@@ -267,8 +270,10 @@ cases['quarter-turn'] = async (browser, note, url) => {
 };
 
 cases['snap-back'] = async (browser, note, url) => {
-  // Three steps, then the release turns the slice back to the start.
-  const page = await startGame(browser, note, url);
+  // Three steps, then the release turns the slice back to the start. The
+  // help dialog is closed by Esc here: that Esc is the dialog's, and must
+  // not end the game behind it.
+  const page = await startGame(browser, note, url, 'Escape');
   await drag(page, 0, 3, 0, -20);
   keep(await waitScreen(page, false, 310, 0.5), 'three-steps');
   await page.mouse.up({ button: 'left' });
