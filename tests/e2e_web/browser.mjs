@@ -4,7 +4,7 @@
 // renderer, so that a machine without a GPU draws the same pictures.
 // Everything the browser and the page say goes to one log file, not to
 // the test's output.
-import { appendFileSync, writeFileSync } from 'node:fs';
+import { appendFileSync, existsSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -12,11 +12,16 @@ import { fileURLToPath } from 'node:url';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const require = createRequire(import.meta.url);
 
+// What the tests say in one plain line: a wait that ran out, a browser
+// that cannot be started.
+export class TimedOut extends Error {}
+export class NotThere extends Error {}
+
 function loadPuppeteer() {
   try {
     return require(path.join(here, 'node_modules', 'puppeteer-core'));
   } catch (e) {
-    throw new Error(`puppeteer-core is not installed in ${here} (scripts/install-deps.sh web-test): ${e.message}`);
+    throw new NotThere(`puppeteer-core is not installed in ${here} (scripts/install-deps.sh web-test): ${e.message.split('\n')[0]}`);
   }
 }
 
@@ -45,6 +50,7 @@ export async function launch(log, viewport = gameViewport) {
   ];
   // Chromium's sandbox refuses to start as root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
+  if (!existsSync(chromium)) throw new NotThere(`no Chromium at ${chromium} (scripts/install-deps.sh web-test)`);
   const browser = await puppeteer.launch({
     executablePath: chromium,
     headless: true,
@@ -76,9 +82,6 @@ export async function newPage(browser, note) {
   });
   return page;
 }
-
-// What a wait that ran out throws: its message says what did not happen.
-export class TimedOut extends Error {}
 
 // Runs FN(...ARGS) on the page until it answers something true, every
 // few milliseconds, for up to SECONDS; throws WHAT on running out.

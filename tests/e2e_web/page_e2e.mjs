@@ -8,7 +8,7 @@
 // dialog naming it.
 //
 //   node page_e2e.mjs WEB_BUILD LINUX_BUILD CASE
-//     CASE: help | first-frame | quarter-turn | snap-back | orbit | escape |
+//     CASE: help | first-frame | quarter-turn | snap-back | orbit | letterbox | escape |
 //           wtbk3-missing | frame-missing
 //
 // WEB_BUILD holds the page and, under tests/e2e_web/, the test programs
@@ -22,7 +22,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import os from 'node:os';
 import path from 'node:path';
 
-import { launch, newPage, TimedOut, waitUntil } from './browser.mjs';
+import { gameViewport, launch, newPage, NotThere, TimedOut, waitUntil } from './browser.mjs';
 import { compareTargets } from './targets.mjs';
 import { serve } from './server.mjs';
 
@@ -68,9 +68,20 @@ function keep(bmp, name) {
 
 // --- The page --------------------------------------------------------------
 
-// Opens the page (QUERY after the '?') and waits for the help dialog.
-async function openGame(browser, note, url, query = '') {
+// Where the game's 1024x768 picture lies on a page of this size: as large
+// as fits, in the middle (letterboxed 4:3).
+function pictureOn(viewport) {
+  const scale = Math.min(viewport.width / 1024, viewport.height / 768);
+  return { x: (viewport.width - 1024 * scale) / 2, y: (viewport.height - 768 * scale) / 2, scale };
+}
+
+// Opens the page (QUERY after the '?', at the game's size unless another
+// VIEWPORT is given) and waits for its game to be there.
+async function openGame(browser, note, url, query = '', viewport = gameViewport) {
   const page = await newPage(browser, note);
+  await page.setViewport(viewport);
+  page.viewport = viewport;
+  page.picture = pictureOn(viewport);
   await page.goto(url + (query ? `?${query}` : ''), { waitUntil: 'load', timeout: 60000 });
   await waitUntil(page, 'the page did not load its game (zarvoPage)', 30, () => window.zarvoPage !== undefined);
   return page;
@@ -129,12 +140,19 @@ async function framesPass(page, n = 2) {
 
 const viewCheck = path.join(linuxBuild, 'tests/e2e/view_check');
 
-// The page as the player sees it, as a BMP view_check reads.
+// The game's picture as the player sees it on the page, as a 1024x768 BMP
+// view_check reads (a letterboxed picture scaled to that size).
 async function shoot(page, name = 'shot') {
   const png = path.join(work, `${name}.png`);
   const bmp = path.join(work, `${name}.bmp`);
-  await page.screenshot({ path: png, type: 'png' });
-  run('convert', [png, `BMP3:${bmp}`], 'the screenshot as a BMP');
+  const p = page.picture;
+  if (p.scale === 1 && p.x === 0 && p.y === 0) {
+    await page.screenshot({ path: png, type: 'png' });
+    run('convert', [png, `BMP3:${bmp}`], 'the screenshot as a BMP');
+  } else {
+    await page.screenshot({ path: png, type: 'png', clip: { x: p.x, y: p.y, width: 1024 * p.scale, height: 768 * p.scale } });
+    run('convert', [png, '-resize', '1024x768!', `BMP3:${bmp}`], 'the screenshot as a BMP');
+  }
   return bmp;
 }
 
@@ -162,19 +180,26 @@ async function waitScreen(page, want, azimuth, elevation, ...turns) {
 
 // --- The mouse ---------------------------------------------------------------
 
+// The pointer is kept in the game's picture's own pixels (1024x768) and
+// moved to where they lie on the page.
+function movePointer(page) {
+  const p = page.picture;
+  return page.mouse.move(p.x + page.pointer.x * p.scale, p.y + page.pointer.y * p.scale);
+}
+
 // One pointer move a frame, so that the game takes each as one step.
 async function moves(page, n, dx, dy) {
   for (let i = 0; i < n; ++i) {
     page.pointer.x += dx;
     page.pointer.y += dy;
-    await page.mouse.move(page.pointer.x, page.pointer.y);
+    await movePointer(page);
     await framesPass(page, 2);
   }
 }
 
 async function moveTo(page, x, y) {
   page.pointer = { x, y };
-  await page.mouse.move(x, y);
+  await movePointer(page);
   await framesPass(page, 2);
 }
 
@@ -197,8 +222,8 @@ async function drag(page, slice, n, dx, dy) {
 
 // The page with the game started: help closed (by the key given), the
 // start on the screen, the game still running.
-async function startGame(browser, note, url, close = 'Enter') {
-  const page = await openGame(browser, note, url);
+async function startGame(browser, note, url, close = 'Enter', viewport = gameViewport) {
+  const page = await openGame(browser, note, url, '', viewport);
   await waitDialog(page, 'the help dialog');
   await closeDialog(page, close);
   await waitScreen(page, true, 310, 0.5);
@@ -305,6 +330,33 @@ cases.orbit = async (browser, note, url) => {
   await endGame(page);
 };
 
+cases.letterbox = async (browser, note, url) => {
+  // On a wide window the canvas fills it and the game's picture stands in
+  // the middle at 4:3, black beside it; the pointer is taken where the
+  // picture shows it: a quarter turn made there, in its pixels.
+  const viewport = { width: 1280, height: 720 };
+  const page = await startGame(browser, note, url, 'Enter', viewport);
+  const canvas = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return [r.x, r.y, r.width, r.height];
+  });
+  if (canvas.join() !== [0, 0, viewport.width, viewport.height].join()) fail(`the canvas lies at ${canvas}, not over the whole window`);
+  const whole = path.join(work, 'whole.png');
+  await page.screenshot({ path: whole, type: 'png' });
+  keep(whole.replace(/\.png$/, '.bmp'), 'window');
+  const p = page.picture;
+  // The bars' mean colour, on each side of the picture.
+  for (const [x, w] of [[0, p.x], [p.x + 1024 * p.scale, p.x]]) {
+    const mean = run('convert', [whole, '-crop', `${w}x${viewport.height}+${x}+0`, '-format', '%[fx:maxima]', 'info:'], 'the bars').trim();
+    if (Number(mean) > 0.02) fail(`the bar at x ${x} is not black (brightest ${mean})`);
+  }
+  await drag(page, 0, 10, 0, -20);
+  await page.mouse.up({ button: 'left' });
+  keep(await waitScreen(page, true, 310, 0.5, '0+'), 'turned');
+  say(`the picture letterboxed at ${1024 * p.scale}x${768 * p.scale} in ${viewport.width}x${viewport.height}; slice 0 turned there`);
+  await endGame(page);
+};
+
 cases['first-frame'] = async (browser, note, url) => {
   // The device's target at each brightness of the start, written by the
   // same harness program in each build, compared pixel by pixel.
@@ -392,7 +444,7 @@ async function main() {
     await cases[caseName](browser, note, site.url);
     return 0;
   } catch (e) {
-    console.error(`page_e2e ${caseName}: ${e instanceof Failure || e instanceof TimedOut ? e.message : e.stack}`);
+    console.error(`page_e2e ${caseName}: ${[Failure, TimedOut, NotThere].some((c) => e instanceof c) ? e.message : e.stack}`);
     console.error(`(the browser's log: ${log})`);
     return 1;
   } finally {
