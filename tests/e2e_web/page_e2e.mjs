@@ -3,9 +3,10 @@
 // Linux build of the same game: the help dialog says the game's own four
 // lines; the first frame's target equals the Linux program's; a quarter
 // turn, a snap back and an orbit by mouse show on the picture (the Linux
-// build's view_check judges the screenshots); Esc ends the game and the
-// page says so; a data file missing from the package brings the failure
-// dialog naming it.
+// build's view_check judges the screenshots), also on a wider window,
+// where the picture is letterboxed; Esc ends the game and the page says
+// so; a data file missing from the package brings the failure dialog
+// naming it.
 //
 //   node page_e2e.mjs WEB_BUILD LINUX_BUILD CASE
 //     CASE: help | first-frame | quarter-turn | snap-back | orbit | letterbox | escape |
@@ -80,7 +81,6 @@ function pictureOn(viewport) {
 async function openGame(browser, note, url, query = '', viewport = gameViewport) {
   const page = await newPage(browser, note);
   await page.setViewport(viewport);
-  page.viewport = viewport;
   page.picture = pictureOn(viewport);
   await page.goto(url + (query ? `?${query}` : ''), { waitUntil: 'load', timeout: 60000 });
   await waitUntil(page, 'the page did not load its game (zarvoPage)', 30, () => window.zarvoPage !== undefined);
@@ -394,7 +394,8 @@ cases['first-frame'] = async (browser, note, url) => {
 // the game's words naming the file, then the game ends with status 1.
 async function missingPicture(browser, note, url, picture) {
   const page = await openGame(browser, note, url, `data=${missingPackage(picture)}`);
-  await closeDialog(page, 'Enter').catch(() => {});
+  sameBox(await waitDialog(page, 'the help dialog'), boxWords('help'), 'the help dialog');
+  await closeDialog(page, 'Enter');
   await waitUntil(page, 'the failure dialog did not open', 60, () =>
     window.zarvoPage.boxes.length >= 2 && document.getElementById('box')?.open === true);
   const seen = await dialog(page);
