@@ -74,12 +74,13 @@ bench:
 	$(MAKE) --no-print-directory web
 	timeout -k 10 600 node bench/web.mjs $(WEB_BUILD)
 
-# Measured from a clean clone on a 15-core machine with the packages and the
-# Windows libraries already there and two other make test runs beside it:
-# 12 min 54 s (56 CPU-minutes), most of it the four builds (the Debian
-# package with its lintian, release, ASan+UBSan, Windows); the release
-# ctest took about 150 s (its e2e tests run one at a time), the sanitizer
-# ctest about 77 s and the Windows ctest under Wine about 150 s.
+# Measured from a clean clone on a 15-core machine with JOBS=6, the
+# packages and the Windows and web libraries already there and two other
+# builds beside it: 14 min 42 s (62 CPU-minutes), most of it the five
+# builds (the Debian package with its lintian, release, ASan+UBSan,
+# Windows, web); the release ctest took about 120 s (its e2e tests run one
+# at a time), the sanitizer ctest about 70 s, the Windows ctest under Wine
+# about 105 s and the browser ctest about 37 s.
 test: test-release test-asan test-windows test-web
 
 # The Windows build, cross-built with MinGW-w64 in $(WIN_BUILD): SDL2 and
