@@ -35,12 +35,11 @@ windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools meson wine wine64 nsis zip u
 # sources, scripts/build-web-deps.sh), and node, which runs emcc and the
 # wasm programs.
 web=(emscripten nodejs)
-# The browser tests: Debian's Chromium, GoogleTest's sources (built for
-# the web for the model's replay); node and npm from Debian unless the
-# machine has them already (a node from elsewhere brings its own npm, which
-# Debian's package would conflict with).
+# The browser tests: besides the web build's, Debian's Chromium,
+# GoogleTest's sources (built for the web for the model's replay) and npm,
+# unless the machine has one already (a node from elsewhere brings its own
+# npm, which Debian's package would conflict with).
 web_test=(chromium googletest)
-command -v node >/dev/null || web_test+=(nodejs)
 command -v npm >/dev/null || web_test+=(npm)
 case "$job" in
   run) packages=("${run[@]}") ;;
