@@ -13,7 +13,7 @@ SERVE_PORT ?= 8000
 VERSION := $(shell sed -n 's/^project(zarvo VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
 DEB := $(DEB_BUILD)/zarvo_$(VERSION)_$(shell dpkg --print-architecture).deb
 
-.PHONY: all deps build run test test-release test-asan test-windows windows windows-tree web web-tree serve-web bench fuzz install uninstall deb clean
+.PHONY: all deps build run test test-release test-asan test-windows test-web windows windows-tree web web-tree serve-web bench fuzz install uninstall deb clean
 
 all: build
 
@@ -70,14 +70,18 @@ bench:
 	$(MAKE) --no-print-directory windows-tree WIN_FLAGS="-DZARVO_WERROR=ON -DZARVO_BENCH=ON" >/dev/null
 	cmake --build $(WIN_BUILD) -j $(JOBS) --target benchmarks
 	scripts/with-display.sh --depth $(BENCH_DEPTH) scripts/with-wine.sh bench/windows_linux.sh $(BUILD) $(WIN_BUILD)
+	@scripts/install-deps.sh web-test
+	$(MAKE) --no-print-directory web
+	timeout -k 10 600 node bench/web.mjs $(WEB_BUILD)
 
-# Measured from a clean clone on a 15-core machine with the packages and the
-# Windows libraries already there and two other make test runs beside it:
-# 12 min 54 s (56 CPU-minutes), most of it the four builds (the Debian
-# package with its lintian, release, ASan+UBSan, Windows); the release
-# ctest took about 150 s (its e2e tests run one at a time), the sanitizer
-# ctest about 77 s and the Windows ctest under Wine about 150 s.
-test: test-release test-asan test-windows
+# Measured from a clean clone on a 15-core machine with JOBS=6, the
+# packages and the Windows and web libraries already there and two other
+# builds beside it: 14 min 42 s (62 CPU-minutes), most of it the five
+# builds (the Debian package with its lintian, release, ASan+UBSan,
+# Windows, web); the release ctest took about 120 s (its e2e tests run one
+# at a time), the sanitizer ctest about 70 s, the Windows ctest under Wine
+# about 105 s and the browser ctest about 37 s.
+test: test-release test-asan test-windows test-web
 
 # The Windows build, cross-built with MinGW-w64 in $(WIN_BUILD): SDL2 and
 # libepoxy for Windows built from Debian's sources and cached per machine
@@ -135,6 +139,20 @@ web: web-tree
 serve-web: web
 	@echo "Zarvo is served at http://127.0.0.1:$(SERVE_PORT)/ (Ctrl+C stops it)"
 	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD) $(SERVE_PORT)
+
+# The browser tests: the page (make web) in headless Chromium, driven by
+# node through puppeteer-core (tests/e2e_web), and the model built for the
+# web replayed under node. They hold the page to the Linux tree's programs
+# (its words, first frames, check programs and replay), so that tree is
+# configured with the tests and those are built first; the Linux first
+# frames are drawn on a display of their own.
+test-web:
+	@scripts/install-deps.sh web-test
+	$(CONFIGURE) $(DEV_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target zarvo_assetgen first_frames view_check crosscheck_replay
+	$(MAKE) --no-print-directory web-tree WEB_FLAGS="$(DEV_FLAGS) -DZARVO_LINUX_BUILD=$(CURDIR)/$(BUILD)"
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	scripts/with-display.sh ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
 
 # The fuzzers: clang with libFuzzer, ASan and UBSan, in a build tree of
 # their own; each runs SECONDS on every core.

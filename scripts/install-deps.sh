@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a job needs, skipping those already there.
 # Uses sudo when not run as root.
-#   scripts/install-deps.sh [run|test|bench|fuzz|windows|web]
+#   scripts/install-deps.sh [run|test|bench|fuzz|windows|web|web-test]
 #     run      building and playing the game (make run, make install)
 #     test     and its tests, its Debian package and the Windows build's
 #              tests under Wine (make test, make deb; the default)
@@ -11,6 +11,10 @@
 #              (make windows)
 #     web      building the game for the browser with emscripten
 #              (make web), and node to run what it builds
+#     web-test the browser tests of the web page (make test-web): Chromium,
+#              node and puppeteer-core, installed by npm from
+#              tests/e2e_web/package-lock.json; puppeteer-core drives the
+#              system's Chromium and downloads no browser
 # When another package manager holds the lock (a desktop's automatic
 # updates, say), it says so and waits for it, up to ZARVO_APT_LOCK_WAIT
 # seconds (600 unless set), before giving up.
@@ -31,6 +35,12 @@ windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools meson wine wine64 nsis zip u
 # sources, scripts/build-web-deps.sh), and node, which runs emcc and the
 # wasm programs.
 web=(emscripten nodejs)
+# The browser tests: besides the web build's, Debian's Chromium,
+# GoogleTest's sources (built for the web for the model's replay) and npm,
+# unless the machine has one already (a node from elsewhere brings its own
+# npm, which Debian's package would conflict with).
+web_test=(chromium googletest)
+command -v npm >/dev/null || web_test+=(npm)
 case "$job" in
   run) packages=("${run[@]}") ;;
   test) packages=("${run[@]}" "${display[@]}" "${package[@]}" "${windows[@]}" libgtest-dev libgmock-dev) ;;
@@ -38,8 +48,9 @@ case "$job" in
   fuzz) packages=("${run[@]}" clang libclang-rt-dev) ;;
   windows) packages=("${run[@]}" "${windows[@]}") ;;
   web) packages=("${run[@]}" "${web[@]}") ;;
+  web-test) packages=("${run[@]}" "${display[@]}" "${web[@]}" "${web_test[@]}" libgtest-dev libgmock-dev) ;;
   *)
-    echo "usage: $0 [run|test|bench|fuzz|windows|web]" >&2
+    echo "usage: $0 [run|test|bench|fuzz|windows|web|web-test]" >&2
     exit 2
     ;;
 esac
@@ -51,7 +62,20 @@ missing=()
 for p in "${packages[@]}"; do
   installed "$p" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+
+# After the packages, the browser tests' node modules: npm ci, from the
+# lock file alone, again only when the lock file has changed since.
+after_packages() {
+  [ "$job" = web-test ] || return 0
+  local dir
+  dir=$(cd "$(dirname "$0")/../tests/e2e_web" && pwd)
+  cmp -s "$dir/package-lock.json" "$dir/node_modules/.zarvo-installed-lock" 2>/dev/null && return 0
+  echo "install-deps: npm ci in $dir"
+  (cd "$dir" && PUPPETEER_SKIP_DOWNLOAD=1 timeout -k 10 600 npm ci --no-audit --no-fund --loglevel=error) ||
+    { echo "install-deps: npm ci of tests/e2e_web/package-lock.json failed" >&2; exit 1; }
+  cp "$dir/package-lock.json" "$dir/node_modules/.zarvo-installed-lock"
+}
+[ ${#missing[@]} -eq 0 ] && { after_packages; exit 0; }
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
@@ -83,3 +107,4 @@ cat "$errors" >&2
 remaining=$((deadline - SECONDS))
 [ $remaining -lt 1 ] && remaining=1
 "${apt[@]}" -o DPkg::Lock::Timeout="$remaining" install -y --no-install-recommends "${missing[@]}"
+after_packages

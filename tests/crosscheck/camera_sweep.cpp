@@ -1,6 +1,6 @@
+#include "common/bits.hpp"
 #include "crosscheck/camera_sweep.hpp"
 
-#include <bit>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -22,10 +22,10 @@ namespace {
 // doubles count as one camera only when they are the same double.
 using camera_key = std::pair<uint64_t, int16_t>;
 
-camera_key current() { return {std::bit_cast<uint64_t>(camera::camera_elevation), camera::camera_azimuth}; }
+camera_key current() { return {zarvo_test::bit_cast<uint64_t>(camera::camera_elevation), camera::camera_azimuth}; }
 
 void set_camera(const camera_key& k) {
-    camera::camera_elevation = std::bit_cast<double>(k.first);
+    camera::camera_elevation = zarvo_test::bit_cast<double>(k.first);
     camera::camera_azimuth = k.second;
 }
 

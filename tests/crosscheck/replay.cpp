@@ -16,7 +16,6 @@
 // --nudge adds one orbit step at the start of every stream and
 // --flip-vertex-bit flips the lowest bit of one stored vertex before the
 // state is printed: the changes the comparison has to see.
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
@@ -26,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/bits.hpp"
 #include "crosscheck/camera_sweep.hpp"
 #include "crosscheck/state_digest.hpp"
 #include "crosscheck/streams.hpp"
@@ -117,7 +117,7 @@ void play(const crosscheck::stream& s, const options& o, totals& sum) {
         } else {
             if (o.flip_vertex_bit) {
                 float& x = geometry_data::cube_vertices(0, 13).x;
-                x = std::bit_cast<float>(std::bit_cast<uint32_t>(x) ^ 1u);
+                x = zarvo_test::bit_cast<float>(zarvo_test::bit_cast<uint32_t>(x) ^ 1u);
             }
             last_state = crosscheck::state_text(game, o.raw);
             game.press_escape();

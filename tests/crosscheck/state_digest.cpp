@@ -1,6 +1,6 @@
+#include "common/bits.hpp"
 #include "crosscheck/state_digest.hpp"
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -40,8 +40,8 @@ std::string hex(uint64_t value, int digits) {
     return out;
 }
 
-std::string bits_of(float f) { return hex(std::bit_cast<uint32_t>(f), 8); }
-std::string bits_of(double d) { return hex(std::bit_cast<uint64_t>(d), 16); }
+std::string bits_of(float f) { return hex(zarvo_test::bit_cast<uint32_t>(f), 8); }
+std::string bits_of(double d) { return hex(zarvo_test::bit_cast<uint64_t>(d), 16); }
 
 namespace {
 
@@ -56,7 +56,7 @@ std::string matrix_bits(const d3d::D3DMATRIX& m) {
 
 uint32_t vertex_word(int v, int c, int k) {
     const auto& r = geometry_data::cube_vertices(v, c);
-    return std::bit_cast<uint32_t>(k == 0 ? r.x : k == 1 ? r.y : r.z);
+    return zarvo_test::bit_cast<uint32_t>(k == 0 ? r.x : k == 1 ? r.y : r.z);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // the records hold, how the file may be laid out, and what a bad file says.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/bits.hpp"
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
 #include "model/flash_rotate.hpp"
@@ -93,8 +93,8 @@ TEST_F(GeometryLoad, ReadsTheRecordsWithTheirTextureCoordinatesAndNothingPastThe
             EXPECT_EQ(got.z, want.fz);
             EXPECT_EQ(got.diffuse, want.diffuse);
             EXPECT_EQ(got.specular, 0u);
-            EXPECT_EQ(std::bit_cast<uint32_t>(got.tu), std::bit_cast<uint32_t>(tu[v % 4]));
-            EXPECT_EQ(std::bit_cast<uint32_t>(got.tv), std::bit_cast<uint32_t>(tv[v % 4]));
+            EXPECT_EQ(zarvo_test::bit_cast<uint32_t>(got.tu), zarvo_test::bit_cast<uint32_t>(tu[v % 4]));
+            EXPECT_EQ(zarvo_test::bit_cast<uint32_t>(got.tv), zarvo_test::bit_cast<uint32_t>(tv[v % 4]));
         }
         EXPECT_EQ(std::memcmp(&cube_vertices(36, c), &cube_vertices(36, 27), sizeof(cube_vertex)), 0);
     }

@@ -1,11 +1,11 @@
 // The free-format number reader: how values are split and what each parser
 // accepts.
+#include "common/bits.hpp"
 #include "graphics/number_reader.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -155,7 +155,7 @@ TEST(NumberParse, FloatsAreTheNearestFloatToTheDecimal) {
         SCOPED_TRACE(r.text);
         float f = 99;
         ASSERT_EQ(parse_float(r.text, f), parse_result::ok);
-        EXPECT_EQ(std::bit_cast<uint32_t>(f), std::bit_cast<uint32_t>(r.value));
+        EXPECT_EQ(zarvo_test::bit_cast<uint32_t>(f), zarvo_test::bit_cast<uint32_t>(r.value));
     }
 }
 

@@ -24,6 +24,20 @@ namespace input_test {
 
 using hw = platform::headless_windowing;
 
+// A whole number from lo to hi, each as likely, drawn the same way by every
+// C++ library: the generator's sequence is the standard's own, while how a
+// uniform_int_distribution uses it is the library's (the web build's
+// library draws other numbers from the same seed than Linux's and
+// Windows'). Draws above the last whole multiple of the range are drawn
+// again, so that no number is more likely than another.
+inline int draw(std::mt19937& pick, int lo, int hi) {
+    const uint32_t range = static_cast<uint32_t>(hi - lo) + 1u;
+    const uint32_t limit = UINT32_MAX - UINT32_MAX % range;
+    uint32_t x = 0;
+    do x = static_cast<uint32_t>(pick()); while (x >= limit);
+    return lo + static_cast<int>(x % range);
+}
+
 // A pointer and buttons moved at random: small moves (some with no motion,
 // some exactly diagonal), now and then a jump, presses and releases of the
 // three buttons, so that every button value 0..7 occurs in moves.
@@ -62,7 +76,7 @@ public:
     long long releases = 0;
 
 private:
-    int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(pick_); }
+    int uniform(int lo, int hi) { return draw(pick_, lo, hi); }
     int16_t random_button() { return static_cast<int16_t>(1 << uniform(0, 2)); }
 
     void move_pointer() {
@@ -132,7 +146,7 @@ public:
     long long posted = 0, ticks = 0, keys = 0;
 
 private:
-    int roll(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(pick_); }
+    int roll(int lo, int hi) { return draw(pick_, lo, hi); }
 
     hw::item next() {
         if (mix_.tick_percent == 0 && mix_.key_percent == 0) return hand.next();

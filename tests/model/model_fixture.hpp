@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <ostream>
 #include <vector>
 
+#include "common/bits.hpp"
 #include "graphics/geometry_data.hpp"
 #include "model/flash_rotate.hpp"
 #include "shell/game_state.hpp"
@@ -18,7 +18,7 @@ namespace model_test {
 inline constexpr uint32_t minus_step_bits = 0xBE20D97Cu;
 inline constexpr uint32_t plus_step_bits = 0x3E20D97Cu;
 
-inline uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
+inline uint32_t bits(float f) { return zarvo_test::bit_cast<uint32_t>(f); }
 
 struct angle_bits {
     uint32_t x, y, z;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <vector>
 
+#include "common/bits.hpp"
 #include "cube_geometry.hpp"
 #include "device_fixture.hpp"
 #include "model_fixture.hpp"
@@ -157,9 +157,9 @@ TEST_F(rotation, steps_are_worked_in_double_and_stored_to_float_bit_for_bit) {
         load_boxes();
         select(r.slice);
         geometry_data::cube_vertex& probe = geometry_data::cube_vertices(5, flash_rotate::slice_cubies[4]);
-        probe.x = std::bit_cast<float>(r.start[0]);
-        probe.y = std::bit_cast<float>(r.start[1]);
-        probe.z = std::bit_cast<float>(r.start[2]);
+        probe.x = zarvo_test::bit_cast<float>(r.start[0]);
+        probe.y = zarvo_test::bit_cast<float>(r.start[1]);
+        probe.z = zarvo_test::bit_cast<float>(r.start[2]);
         for (int k = 0; k < r.steps; ++k) step(r.slice, r.sign);
         EXPECT_EQ((std::array<uint32_t, 3>{bits(probe.x), bits(probe.y), bits(probe.z)}), r.end);
     }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/bits.hpp"
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
 #include "input/camera.hpp"
@@ -66,10 +66,10 @@ TEST_F(Game, StartsFromTheStartingValuesWhateverTheStateHeld) {
         if (frame != 1) return;
         seen = true;
         EXPECT_EQ(flash_rotate::turn_steps, 0);
-        EXPECT_EQ(std::bit_cast<uint32_t>(Zarvo::flash_step), std::bit_cast<uint32_t>(1.0f));
+        EXPECT_EQ(zarvo_test::bit_cast<uint32_t>(Zarvo::flash_step), zarvo_test::bit_cast<uint32_t>(1.0f));
         EXPECT_EQ(flash_rotate::selected_slice, 0);
         EXPECT_EQ(flash_rotate::slice_cubies[8], 8);
-        EXPECT_EQ(std::bit_cast<uint64_t>(camera::camera_elevation), std::bit_cast<uint64_t>(0.5));
+        EXPECT_EQ(zarvo_test::bit_cast<uint64_t>(camera::camera_elevation), zarvo_test::bit_cast<uint64_t>(0.5));
         EXPECT_EQ(camera::camera_azimuth, 310);
         EXPECT_EQ(Zarvo::flash_frame, 0);
     });
@@ -82,7 +82,7 @@ TEST_F(Game, PlacesTheCameraToTheBitOfItsFormulas) {
     // pi as a float, the angles' product and quotient held as floats, the
     // trigonometry and its products in doubles, each coordinate stored as a
     // float.
-    const float pi = std::bit_cast<float>(0x40490FDBu);
+    const float pi = zarvo_test::bit_cast<float>(0x40490FDBu);
     const float a = static_cast<float>(310.0f * pi) / 180.0f;
     const float b = static_cast<float>(400.0f * pi) / 180.0f;
     const double e = 0.5;
@@ -93,12 +93,12 @@ TEST_F(Game, PlacesTheCameraToTheBitOfItsFormulas) {
                              static_cast<float>(-2.0 * std::sin(double{b})), 0.0f};
     const auto& p = camera::eye_position;
     const auto& t = camera::look_target;
-    EXPECT_EQ(std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(eye[0]));
-    EXPECT_EQ(std::bit_cast<uint32_t>(p.y), std::bit_cast<uint32_t>(eye[1]));
-    EXPECT_EQ(std::bit_cast<uint32_t>(p.z), std::bit_cast<uint32_t>(eye[2]));
-    EXPECT_EQ(std::bit_cast<uint32_t>(t.x), std::bit_cast<uint32_t>(target[0]));
-    EXPECT_EQ(std::bit_cast<uint32_t>(t.y), std::bit_cast<uint32_t>(target[1]));
-    EXPECT_EQ(std::bit_cast<uint32_t>(t.z), std::bit_cast<uint32_t>(target[2]));
+    EXPECT_EQ(zarvo_test::bit_cast<uint32_t>(p.x), zarvo_test::bit_cast<uint32_t>(eye[0]));
+    EXPECT_EQ(zarvo_test::bit_cast<uint32_t>(p.y), zarvo_test::bit_cast<uint32_t>(eye[1]));
+    EXPECT_EQ(zarvo_test::bit_cast<uint32_t>(p.z), zarvo_test::bit_cast<uint32_t>(eye[2]));
+    EXPECT_EQ(zarvo_test::bit_cast<uint32_t>(t.x), zarvo_test::bit_cast<uint32_t>(target[0]));
+    EXPECT_EQ(zarvo_test::bit_cast<uint32_t>(t.y), zarvo_test::bit_cast<uint32_t>(target[1]));
+    EXPECT_EQ(zarvo_test::bit_cast<uint32_t>(t.z), zarvo_test::bit_cast<uint32_t>(target[2]));
     EXPECT_NEAR(p.x, 14.102, 5e-4);
     EXPECT_NEAR(p.y, -16.807, 5e-4);
     EXPECT_NEAR(p.z, 11.986, 5e-4);

@@ -1,0 +1,459 @@
+// Plays the game's page (make web's build-web/) in headless Chromium,
+// served on 127.0.0.1, and checks it as a player would see it, against the
+// Linux build of the same game: the help dialog says the game's own four
+// lines; the first frame's target equals the Linux program's; a quarter
+// turn, a snap back and an orbit by mouse show on the picture (the Linux
+// build's view_check judges the screenshots), also on a wider window,
+// where the picture is letterboxed; Esc ends the game and the page says
+// so; a data file missing from the package brings the failure dialog
+// naming it.
+//
+//   node page_e2e.mjs WEB_BUILD LINUX_BUILD CASE
+//     CASE: help | first-frame | quarter-turn | snap-back | orbit | letterbox | escape |
+//           wtbk3-missing | frame-missing
+//
+// WEB_BUILD holds the page and, under tests/e2e_web/, the test programs
+// and pages built for the web (box_words.js, the first frames' page, the
+// data packages each without a picture), served beside the page; LINUX_BUILD
+// holds first_frames and tests/e2e/view_check. With ZARVO_E2E_SHOTS set to
+// a folder, the screenshots checked are kept there. Answers 0 when the case
+// holds, 1 (with one line saying what failed) when it does not.
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, copyFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+import { gameViewport, launch, newPage, NotThere, TimedOut, waitUntil } from './browser.mjs';
+import { compareTargets } from './targets.mjs';
+import { serve } from './server.mjs';
+
+const [webBuild, linuxBuild, caseName] = process.argv.slice(2);
+// The test programs and pages built for the web, served beside the page.
+const testFolder = path.join(webBuild ?? '.', 'tests/e2e_web');
+const cases = {};
+
+class Failure extends Error {}
+const fail = (what) => {
+  throw new Failure(what);
+};
+
+const work = mkdtempSync(path.join(os.tmpdir(), `zarvo-web-${caseName}-`));
+const log = path.join(work, 'chromium.log');
+const say = (line) => console.log(line);
+
+// A program of the build, under a time limit; its standard output.
+function run(program, args, what) {
+  try {
+    return execFileSync(program, args, { encoding: 'utf8', timeout: 60000, stdio: ['ignore', 'pipe', 'pipe'] });
+  } catch (e) {
+    fail(`${what}: ${program} ${args.join(' ')} failed (${e.status ?? e.signal}): ${String(e.stderr ?? '').trim()}`);
+  }
+}
+
+// The game's own words for a box (box_words, built for the web, under node).
+function boxWords(...args) {
+  const out = run(process.execPath, ['--no-experimental-fetch', path.join(testFolder, 'box_words.js'), ...args],
+                  'the game\'s words for its box');
+  const [title, ...rest] = out.split(/\r?\n/);
+  while (rest.length && rest[rest.length - 1] === '') rest.pop();
+  return { title, lines: rest };
+}
+
+// Keeps a screenshot (the PNG beside the BMP checked) for a person to look at.
+function keep(bmp, name) {
+  const shots = process.env.ZARVO_E2E_SHOTS;
+  if (!shots) return;
+  mkdirSync(shots, { recursive: true });
+  copyFileSync(bmp.replace(/\.bmp$/, '.png'), path.join(shots, `${caseName}-${name}.png`));
+}
+
+// --- The page --------------------------------------------------------------
+
+// Where the game's 1024x768 picture lies on a page of this size: as large
+// as fits, in the middle (letterboxed 4:3).
+function pictureOn(viewport) {
+  const scale = Math.min(viewport.width / 1024, viewport.height / 768);
+  return { x: (viewport.width - 1024 * scale) / 2, y: (viewport.height - 768 * scale) / 2, scale };
+}
+
+// Opens the page (QUERY after the '?', at the game's size unless another
+// VIEWPORT is given) and waits for its game to be there.
+async function openGame(browser, note, url, query = '', viewport = gameViewport) {
+  const page = await newPage(browser, note);
+  await page.setViewport(viewport);
+  page.picture = pictureOn(viewport);
+  await page.goto(url + (query ? `?${query}` : ''), { waitUntil: 'load', timeout: 60000 });
+  await waitUntil(page, 'the page did not load its game (zarvoPage)', 30, () => window.zarvoPage !== undefined);
+  return page;
+}
+
+// The dialog as the player sees it: open (and modal), its caption, its
+// text's lines, its button.
+async function dialog(page) {
+  return page.evaluate(() => {
+    const box = document.getElementById('box');
+    if (!box) return null;
+    return {
+      open: box.open,
+      modal: box.matches(':modal'),
+      title: document.getElementById('box-title')?.textContent ?? null,
+      lines: (document.getElementById('box-text')?.textContent ?? '').split('\n'),
+      button: document.getElementById('box-ok')?.textContent ?? null,
+    };
+  });
+}
+
+async function waitDialog(page, what) {
+  await waitUntil(page, `${what} did not open`, 60, () => document.getElementById('box')?.open === true);
+  return dialog(page);
+}
+
+function sameBox(seen, want, what) {
+  if (!seen.modal) fail(`${what} is open but not modal`);
+  if (seen.title !== want.title) fail(`${what}'s caption is ${JSON.stringify(seen.title)}, not ${JSON.stringify(want.title)}`);
+  const lines = [...seen.lines];
+  while (lines.length && lines[lines.length - 1] === '') lines.pop();
+  if (JSON.stringify(lines) !== JSON.stringify(want.lines)) {
+    fail(`${what} shows ${lines.length} lines, not the game's ${want.lines.length}: ` +
+         `${JSON.stringify(lines)} instead of ${JSON.stringify(want.lines)}`);
+  }
+  if (seen.button !== 'OK') fail(`${what}'s button says ${JSON.stringify(seen.button)}, not OK`);
+}
+
+async function closeDialog(page, how = 'Enter') {
+  if (how === 'click') await page.click('#box-ok');
+  else await page.keyboard.press(how);
+  await waitUntil(page, 'the dialog did not close', 30, () => document.getElementById('box')?.open === false);
+}
+
+const frames = (page) => page.evaluate(() => window.zarvoPage.frames);
+
+// Waits until the page has presented N more frames: the game has read
+// what came before and drawn it.
+async function framesPass(page, n = 2) {
+  const from = await frames(page);
+  await waitUntil(page, `the game did not draw ${n} more frames`, 30, (f) => window.zarvoPage.frames >= f,
+                  from + n);
+}
+
+// --- Pictures ----------------------------------------------------------------
+
+const viewCheck = path.join(linuxBuild, 'tests/e2e/view_check');
+
+// The game's picture as the player sees it on the page, as a 1024x768 BMP
+// view_check reads (a letterboxed picture scaled to that size).
+async function shoot(page, name = 'shot') {
+  const png = path.join(work, `${name}.png`);
+  const bmp = path.join(work, `${name}.bmp`);
+  const p = page.picture;
+  if (p.scale === 1 && p.x === 0 && p.y === 0) {
+    await page.screenshot({ path: png, type: 'png' });
+    run('convert', [png, `BMP3:${bmp}`], 'the screenshot as a BMP');
+  } else {
+    await page.screenshot({ path: png, type: 'png', clip: { x: p.x, y: p.y, width: 1024 * p.scale, height: 768 * p.scale } });
+    run('convert', [png, '-resize', '1024x768!', `BMP3:${bmp}`], 'the screenshot as a BMP');
+  }
+  return bmp;
+}
+
+// Waits until the screen passes (want true) or fails (want false) the
+// sticker check for the camera and turns.
+async function waitScreen(page, want, azimuth, elevation, ...turns) {
+  let last = '';
+  for (let i = 0; i < 100; ++i) {
+    const bmp = await shoot(page);
+    try {
+      last = execFileSync(viewCheck, ['stickers', bmp, String(azimuth), String(elevation), ...turns],
+                          { encoding: 'utf8', timeout: 30000 });
+      if (want) return bmp;
+    } catch (e) {
+      if (e.status !== 1) fail(`view_check could not check the screenshot: ${String(e.stderr ?? e.message).trim()}`);
+      last = String(e.stdout);
+      if (!want) return bmp;
+    }
+    await framesPass(page, 1);
+  }
+  const lines = last.trim().split('\n');
+  fail(`the screen never ${want ? 'showed' : 'left'} the puzzle at ${azimuth} ${elevation} ${turns.join(' ')}` +
+       ` (view_check: ${lines[lines.length - 1]})`);
+}
+
+// --- The mouse ---------------------------------------------------------------
+
+// The pointer is kept in the game's picture's own pixels (1024x768) and
+// moved to where they lie on the page.
+function movePointer(page) {
+  const p = page.picture;
+  return page.mouse.move(p.x + page.pointer.x * p.scale, p.y + page.pointer.y * p.scale);
+}
+
+// One pointer move a frame, so that the game takes each as one step.
+async function moves(page, n, dx, dy) {
+  for (let i = 0; i < n; ++i) {
+    page.pointer.x += dx;
+    page.pointer.y += dy;
+    await movePointer(page);
+    await framesPass(page, 2);
+  }
+}
+
+async function moveTo(page, x, y) {
+  page.pointer = { x, y };
+  await movePointer(page);
+  await framesPass(page, 2);
+}
+
+// Moves with no button choose the slice: a vertical one slice 6, then a
+// horizontal one slice 0 (from 6), another horizontal one slice 3.
+async function chooseSlice(page, slice) {
+  await moveTo(page, 512, 600);
+  await moves(page, 1, 0, -40);
+  if (slice === 6) return;
+  await moves(page, 1, 40, 0);
+  if (slice === 0) return;
+  await moves(page, 1, 40, 0);
+}
+
+async function drag(page, slice, n, dx, dy) {
+  await chooseSlice(page, slice);
+  await page.mouse.down({ button: 'left' });
+  await moves(page, n, dx, dy);
+}
+
+// The page with the game started: help closed (by the key given), the
+// start on the screen, the game still running.
+async function startGame(browser, note, url, close = 'Enter', viewport = gameViewport) {
+  const page = await openGame(browser, note, url, '', viewport);
+  await waitDialog(page, 'the help dialog');
+  await closeDialog(page, close);
+  await waitScreen(page, true, 310, 0.5);
+  const state = await page.evaluate(() => window.zarvoPage.state);
+  if (state !== 'running') fail(`the game is ${state} once the help dialog is closed by ${close}`);
+  return page;
+}
+
+async function endGame(page) {
+  await page.keyboard.press('Escape');
+  const ended = await waitUntil(page, 'the game did not end after Esc', 30, () =>
+    window.zarvoPage.state === 'ended' && { status: window.zarvoPage.exitStatus });
+  if (ended.status !== 0) fail(`the game ended with status ${ended.status} after Esc, not 0`);
+  return ended;
+}
+
+// --- The cases ---------------------------------------------------------------
+
+cases.help = async (browser, note, url) => {
+  // The help dialog is up alone, modal, says the game's four lines and OK;
+  // OK lets the game start and draw.
+  const page = await openGame(browser, note, url);
+  const seen = await waitDialog(page, 'the help dialog');
+  const want = boxWords('help');
+  sameBox(seen, want, 'the help dialog');
+  const dialogs = await page.evaluate(() => document.querySelectorAll('dialog[open]').length);
+  if (dialogs !== 1) fail(`${dialogs} dialogs are open with the help, not one`);
+  keep(await shoot(page, 'help'), 'dialog');
+  await closeDialog(page, 'click');
+  await waitScreen(page, true, 310, 0.5);
+  const boxes = await page.evaluate(() => window.zarvoPage.boxes);
+  if (boxes.length !== 1) fail(`the page lists ${boxes.length} boxes opened, not the help alone`);
+  say(`the help dialog: ${want.lines.length} lines, caption ${want.title}, OK`);
+  await endGame(page);
+};
+
+cases.escape = async (browser, note, url) => {
+  // Esc ends the game with status 0; the page says so and offers to play
+  // again, which starts the game anew.
+  const page = await startGame(browser, note, url);
+  await endGame(page);
+  const ended = await page.evaluate(() => {
+    const section = document.getElementById('ended');
+    return section && {
+      shown: !section.hidden && getComputedStyle(section).display !== 'none' && section.getClientRects().length > 0,
+      text: document.getElementById('ended-text')?.textContent ?? '',
+      again: document.getElementById('again')?.textContent ?? null,
+    };
+  });
+  if (!ended || !ended.shown) fail('the page does not show that the game has ended');
+  if (!/ended/i.test(ended.text)) fail(`the page's words at the end do not say the game ended: ${JSON.stringify(ended.text)}`);
+  if (ended.again !== 'Play again') fail(`the page offers ${JSON.stringify(ended.again)}, not Play again`);
+  keep(await shoot(page, 'ended'), 'ended');
+  say(`ended: ${ended.text.trim()}`);
+  await page.click('#again');
+  await waitDialog(page, 'the help dialog after Play again');
+  say('Play again brought the help dialog back');
+};
+
+cases['quarter-turn'] = async (browser, note, url) => {
+  // Ten steps up turn slice 0 a quarter turn; it stays when released.
+  const page = await startGame(browser, note, url);
+  await drag(page, 0, 10, 0, -20);
+  await waitScreen(page, true, 310, 0.5, '0+');
+  await page.mouse.up({ button: 'left' });
+  keep(await waitScreen(page, true, 310, 0.5, '0+'), 'released');
+  say('slice 0 turned a quarter and stayed');
+  await endGame(page);
+};
+
+cases['snap-back'] = async (browser, note, url) => {
+  // Three steps, then the release turns the slice back to the start. The
+  // help dialog is closed by Esc here: that Esc is the dialog's, and must
+  // not end the game behind it.
+  const page = await startGame(browser, note, url, 'Escape');
+  await drag(page, 0, 3, 0, -20);
+  keep(await waitScreen(page, false, 310, 0.5), 'three-steps');
+  await page.mouse.up({ button: 'left' });
+  keep(await waitScreen(page, true, 310, 0.5), 'snapped-back');
+  say('three steps snapped back to the start');
+  await endGame(page);
+};
+
+cases.orbit = async (browser, note, url) => {
+  // Eighteen right-button moves right: azimuth 310 + 90 = 40; four up:
+  // elevation 0.9. The right button opens no context menu.
+  const page = await startGame(browser, note, url);
+  await page.evaluate(() => {
+    window.zarvoMenus = 0;
+    window.addEventListener('contextmenu', (e) => {
+      if (!e.defaultPrevented) window.zarvoMenus += 1;
+    }, { capture: false });
+  });
+  await moveTo(page, 300, 400);
+  await page.mouse.down({ button: 'right' });
+  await moves(page, 18, 30, 0);
+  keep(await waitScreen(page, true, 40, 0.5), 'azimuth-40');
+  await moves(page, 4, 0, -30);
+  await page.mouse.up({ button: 'right' });
+  keep(await waitScreen(page, true, 40, 0.9), 'elevation-0.9');
+  const menus = await page.evaluate(() => window.zarvoMenus);
+  if (menus !== 0) fail('the right button let the context menu open');
+  say('the orbit showed azimuth 40 and elevation 0.9');
+  await endGame(page);
+};
+
+cases.letterbox = async (browser, note, url) => {
+  // On a wide window the canvas fills it and the game's picture stands in
+  // the middle at 4:3, black beside it; the pointer is taken where the
+  // picture shows it: a quarter turn made there, in its pixels.
+  const viewport = { width: 1280, height: 720 };
+  const page = await startGame(browser, note, url, 'Enter', viewport);
+  const canvas = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return [r.x, r.y, r.width, r.height];
+  });
+  if (canvas.join() !== [0, 0, viewport.width, viewport.height].join()) fail(`the canvas lies at ${canvas}, not over the whole window`);
+  const whole = path.join(work, 'whole.png');
+  await page.screenshot({ path: whole, type: 'png' });
+  keep(whole.replace(/\.png$/, '.bmp'), 'window');
+  const p = page.picture;
+  // The bars' mean colour, on each side of the picture.
+  for (const [x, w] of [[0, p.x], [p.x + 1024 * p.scale, p.x]]) {
+    const mean = run('convert', [whole, '-crop', `${w}x${viewport.height}+${x}+0`, '-format', '%[fx:maxima]', 'info:'], 'the bars').trim();
+    if (Number(mean) > 0.02) fail(`the bar at x ${x} is not black (brightest ${mean})`);
+  }
+  await drag(page, 0, 10, 0, -20);
+  await page.mouse.up({ button: 'left' });
+  keep(await waitScreen(page, true, 310, 0.5, '0+'), 'turned');
+  say(`the picture letterboxed at ${1024 * p.scale}x${768 * p.scale} in ${viewport.width}x${viewport.height}; slice 0 turned there`);
+  await endGame(page);
+};
+
+cases['first-frame'] = async (browser, note, url) => {
+  // The device's target at each brightness of the start, written by the
+  // same harness program in each build, compared pixel by pixel.
+  const linuxDir = path.join(work, 'linux');
+  mkdirSync(linuxDir);
+  say(run(path.join(linuxBuild, 'first_frames'), [linuxDir], 'the Linux first frames').trim());
+  const page = await newPage(browser, note);
+  await page.goto(`${url}first_frames.html`, { waitUntil: 'load', timeout: 60000 });
+  const result = await waitUntil(page, 'the first frames\' page did not finish', 120, () => window.firstFrames);
+  for (const line of result.out) say(`web: ${line}`);
+  if (result.status !== 0) fail(`first_frames in the browser ended with status ${result.status}: ${result.err.join(' ')}`);
+  // SwiftShader rounds the filtered and lit colours otherwise than Mesa's
+  // llvmpipe: a pixel may be one step of a channel off anywhere, and a few
+  // along the edges of the stickers (where the two rasterize a boundary
+  // pixel to different sides) more than that: at most this share
+  // of the picture (0.1 % unless ZARVO_WEB_TARGET_SHARE says otherwise).
+  const share = Number(process.env.ZARVO_WEB_TARGET_SHARE ?? 0.001);
+  const over = [];
+  for (const [n, base64] of Object.entries(result.targets)) {
+    const web = Buffer.from(base64, 'base64');
+    writeFileSync(path.join(work, `web-flash-${n}.target`), web);
+    const linux = readFileSync(path.join(linuxDir, `flash-${n}.target`));
+    const d = compareTargets(linux, web, 1024, 768);
+    if (d.sizeWrong) fail(`the web target at brightness ${n} is ${web.length} bytes, not 1024x768 pixels`);
+    say(`brightness ${n}: ${d.pixels} of ${d.total} pixels differ from the Linux build's ` +
+        `(${(100 * d.pixels / d.total).toFixed(2)} %), ${d.beyondOne} by more than one step ` +
+        `(${(100 * d.beyondOne / d.total).toFixed(3)} %), by at most ${d.most} steps`);
+    if (d.beyondOne > share * d.total) over.push(`brightness ${n}: ${d.beyondOne} pixels`);
+  }
+  if (over.length) fail(`the targets differ from the Linux build's by more than one step in more than ${100 * share} % of the picture: ${over.join(', ')}`);
+  if (Object.keys(result.targets).length !== 5) fail(`${Object.keys(result.targets).length} targets written, not 5`);
+};
+
+// The package without one picture: the help, then the failure dialog in
+// the game's words naming the file, then the game ends with status 1.
+async function missingPicture(browser, note, url, picture) {
+  const page = await openGame(browser, note, url, `data=${missingPackage(picture)}`);
+  sameBox(await waitDialog(page, 'the help dialog'), boxWords('help'), 'the help dialog');
+  await closeDialog(page, 'Enter');
+  await waitUntil(page, 'the failure dialog did not open', 60, () =>
+    window.zarvoPage.boxes.length >= 2 && document.getElementById('box')?.open === true);
+  const seen = await dialog(page);
+  // What standard error got, which the box repeats for a bug report.
+  const line = page.consoleLines.find((l) => l.startsWith('zarvo: cannot start: '));
+  if (!line) fail('the game wrote no "zarvo: cannot start:" line');
+  const cause = line.slice('zarvo: cannot start: '.length);
+  if (!cause.includes(picture)) fail(`the failure does not name ${picture}: ${line}`);
+  sameBox(seen, boxWords('fails', cause, line), 'the failure dialog');
+  keep(await shoot(page, 'failure'), 'dialog');
+  await closeDialog(page, 'click');
+  const status = await waitUntil(page, 'the game did not end after the failure dialog', 30, () =>
+    window.zarvoPage.state === 'ended' && { status: window.zarvoPage.exitStatus });
+  if (status.status !== 1) fail(`the game ended with status ${status.status} after the failure, not 1`);
+  say(`the failure dialog named ${picture} (${cause}); status 1`);
+}
+
+// The name of a data package like the page's, lacking textures/PICTURE,
+// made by the test build beside the tests (tests/e2e_web/CMakeLists.txt).
+function missingPackage(picture) {
+  const name = `without-${path.parse(picture).name}`;
+  if (!existsSync(path.join(testFolder, `${name}.data.js`))) fail(`no package ${name}.data.js in ${testFolder}`);
+  return name;
+}
+
+cases['wtbk3-missing'] = (browser, note, url) => missingPicture(browser, note, url, 'wtbk3.bmp');
+cases['frame-missing'] = (browser, note, url) => missingPicture(browser, note, url, 'frame.bmp');
+
+// --- Running a case ------------------------------------------------------------
+
+async function main() {
+  if (!cases[caseName]) {
+    console.error(`page_e2e: unknown case ${caseName} (one of ${Object.keys(cases).join(', ')})`);
+    return 2;
+  }
+  for (const f of [path.join(webBuild, 'index.html'), path.join(webBuild, 'zarvo.wasm'), viewCheck]) {
+    if (!existsSync(f)) {
+      console.error(`page_e2e ${caseName}: ${f} is not built`);
+      return 1;
+    }
+  }
+  const site = await serve(webBuild, [testFolder]);
+  let browser;
+  try {
+    let note;
+    ({ browser, note } = await launch(log));
+    await cases[caseName](browser, note, site.url);
+    return 0;
+  } catch (e) {
+    console.error(`page_e2e ${caseName}: ${[Failure, TimedOut, NotThere].some((c) => e instanceof c) ? e.message : e.stack}`);
+    console.error(`(the browser's log: ${log})`);
+    return 1;
+  } finally {
+    await browser?.close().catch(() => {});
+    await site.close();
+  }
+}
+
+const status = await main();
+if (status === 0 && !process.env.ZARVO_E2E_KEEP) rmSync(work, { recursive: true, force: true });
+process.exit(status);
