@@ -88,6 +88,17 @@ mount_in "$root/dev" --bind /dev
 mount_in "$root/dev/pts" --bind /dev/pts
 mount_in "$root/dev/shm" -t tmpfs tmpfs
 $sudo cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+# The network's own certificate authorities go in beside its resolver: a
+# machine on this network trusts them, and npm reaches its registry (the
+# browser tests' node modules) only through them. ca-certificates, once
+# installed there, adds them to the root's store.
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+  $sudo mkdir -p "$root/usr/local/share/ca-certificates"
+  $sudo cp -L /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+  if [ -x "$root/usr/sbin/update-ca-certificates" ]; then
+    $sudo chroot "$root" /usr/sbin/update-ca-certificates >/dev/null
+  fi
+fi
 
 if [ -z "$again" ]; then
   $sudo git clone -q --no-hardlinks "$repo" "$root/root/zarvo"

@@ -38,8 +38,9 @@ web=(emscripten nodejs)
 # The browser tests: besides the web build's, Debian's Chromium,
 # GoogleTest's sources (built for the web for the model's replay) and npm,
 # unless the machine has one already (a node from elsewhere brings its own
-# npm, which Debian's package would conflict with).
-web_test=(chromium googletest)
+# npm, which Debian's package would conflict with); ca-certificates, which
+# npm's download of the lock file's modules needs.
+web_test=(chromium googletest ca-certificates)
 command -v npm >/dev/null || web_test+=(npm)
 case "$job" in
   run) packages=("${run[@]}") ;;
