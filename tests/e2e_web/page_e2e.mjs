@@ -120,10 +120,15 @@ function sameBox(seen, want, what) {
   if (seen.button !== 'OK') fail(`${what}'s button says ${JSON.stringify(seen.button)}, not OK`);
 }
 
+// The box is closed once the dialog is shut, or once the game has already
+// opened its next box in the same dialog: a failure right after the help
+// box reopens it sooner than a look at the page may come.
 async function closeDialog(page, how = 'Enter') {
+  const shown = await page.evaluate(() => window.zarvoPage.boxes.length);
   if (how === 'click') await page.click('#box-ok');
   else await page.keyboard.press(how);
-  await waitUntil(page, 'the dialog did not close', 30, () => document.getElementById('box')?.open === false);
+  await waitUntil(page, 'the dialog did not close', 30, (n) =>
+    document.getElementById('box')?.open === false || window.zarvoPage.boxes.length > n, shown);
 }
 
 const frames = (page) => page.evaluate(() => window.zarvoPage.frames);
