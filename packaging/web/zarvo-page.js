@@ -59,6 +59,8 @@
     document.getElementById("ended-text").textContent =
       status === 0 ? "The game has ended." : "The game has ended" + (why ? ": " + why : " (status " + status + ").");
     intro.hidden = true;
+    // The line on how to play goes with the offer to play again.
+    ended.insertBefore(document.getElementById("how-to-play"), document.getElementById("again"));
     ended.hidden = false;
     document.getElementById("again").focus();
   }
