@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/api/d3d8.hpp"
+#include "d3d/d3d8.hpp"
 #include "measure.hpp"
 
 namespace bench {

@@ -30,8 +30,8 @@
 
 #include "bench_support.hpp"
 #include "measure.hpp"
-#include "graphics/api/d3d8.hpp"
-#include "graphics/api/backend.hpp"
+#include "d3d/d3d8.hpp"
+#include "d3d/backend.hpp"
 #include "graphics/initialize.hpp"
 #include "harness/harness_window.hpp"
 #include "shell/zarvo.hpp"

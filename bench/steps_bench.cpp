@@ -18,8 +18,8 @@
 
 #include "bench_support.hpp"
 #include "harness/harness_window.hpp"
-#include "graphics/api/gl/gl_device.hpp"
-#include "graphics/api/backend.hpp"
+#include "d3d/gl/gl_device.hpp"
+#include "d3d/backend.hpp"
 #include "graphics/initialize.hpp"
 #include "input/mouse.hpp"
 #include "model/flash_rotate.hpp"

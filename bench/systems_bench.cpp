@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/api/backend.hpp"
+#include "d3d/backend.hpp"
 #include "harness/harness_window.hpp"
 #include "harness/headless_game.hpp"
 #include "platform/headless/headless_windowing.hpp"

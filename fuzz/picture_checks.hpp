@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
-#include "graphics/api/call_rules.hpp"
-#include "graphics/api/picture.hpp"
+#include "d3d/call_rules.hpp"
+#include "d3d/picture.hpp"
 #include "support/error.hpp"
 
 namespace fuzz_checks {

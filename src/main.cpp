@@ -5,8 +5,8 @@
 #include <iostream>
 #include <string>
 
-#include "graphics/api/gl/gl_backend.hpp"
-#include "graphics/api/backend.hpp"
+#include "d3d/gl/gl_backend.hpp"
+#include "d3d/backend.hpp"
 #include "platform/sdl/display_check.hpp"
 #include "platform/sdl/screen.hpp"
 #include "platform/sdl/sdl_windowing.hpp"

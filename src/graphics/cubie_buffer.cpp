@@ -1,8 +1,8 @@
 // The buffer contract shared by loading and turning: every cubie buffer is
 // made new and filled in one upload from the cubie's records. Also the
 // cubie store the cube model turns its slices through.
-#include "graphics/api/d3d8.hpp"
-#include "graphics/api/result.hpp"
+#include "d3d/d3d8.hpp"
+#include "d3d/result.hpp"
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
 #include "model/cubie_store.hpp"

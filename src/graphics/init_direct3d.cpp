@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "graphics/api/d3dx8_math.hpp"
-#include "graphics/api/result.hpp"
-#include "graphics/api/backend.hpp"
+#include "d3d/d3dx8_math.hpp"
+#include "d3d/result.hpp"
+#include "d3d/backend.hpp"
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
 #include "platform/windowing.hpp"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "graphics/api/d3d8.hpp"
+#include "d3d/d3d8.hpp"
 #include "support/checked_array.hpp"
 #include "support/lasting.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "graphics/api/d3d8.hpp"
+#include "d3d/d3d8.hpp"
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
 #include "graphics/number_reader.hpp"

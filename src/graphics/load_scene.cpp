@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "graphics/api/d3d8.hpp"
+#include "d3d/d3d8.hpp"
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
 #include "platform/windowing.hpp"

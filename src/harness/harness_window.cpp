@@ -1,6 +1,6 @@
 #include "harness/harness_window.hpp"
 
-#include "graphics/api/gl/gl_backend.hpp"
+#include "d3d/gl/gl_backend.hpp"
 #include "shell/zarvo.hpp"
 
 namespace harness {

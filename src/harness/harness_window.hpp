@@ -18,7 +18,7 @@
 #include <string>
 #include <utility>
 
-#include "graphics/api/backend.hpp"
+#include "d3d/backend.hpp"
 #include "platform/sdl/sdl_windowing.hpp"
 
 namespace harness {

@@ -29,7 +29,7 @@
 #include <string>
 #include <utility>
 
-#include "graphics/api/headless/headless_device.hpp"
+#include "d3d/headless/headless_device.hpp"
 #include "platform/headless/headless_windowing.hpp"
 
 namespace harness {

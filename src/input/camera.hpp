@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "graphics/api/d3d8.hpp"
+#include "d3d/d3d8.hpp"
 #include "support/lasting.hpp"
 
 namespace camera {

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "graphics/api/d3dx8_math.hpp"
+#include "d3d/d3dx8_math.hpp"
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
 #include "input/camera.hpp"

@@ -13,7 +13,7 @@
 
 #include "assets/data_files.hpp"
 #include "common/matrix_point.hpp"
-#include "graphics/api/d3dx8_math.hpp"
+#include "d3d/d3dx8_math.hpp"
 #include "platform/window_icon.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 // divide by w.
 #pragma once
 
-#include "graphics/api/d3d8.hpp"
+#include "d3d/d3d8.hpp"
 
 namespace test_support {
 

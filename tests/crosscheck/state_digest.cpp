@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/api/d3d8.hpp"
+#include "d3d/d3d8.hpp"
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
 #include "harness/headless_game.hpp"

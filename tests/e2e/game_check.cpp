@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "common/matrix_point.hpp"
-#include "graphics/api/d3dx8_math.hpp"
+#include "d3d/d3dx8_math.hpp"
 #include "graphics/geometry_data.hpp"
 #include "input/camera.hpp"
 #include "model/flash_rotate.hpp"

@@ -30,7 +30,7 @@
 
 #include "assets/parameters.hpp"
 #include "common/matrix_point.hpp"
-#include "graphics/api/d3dx8_math.hpp"
+#include "d3d/d3dx8_math.hpp"
 #include "input/camera.hpp"
 
 namespace {

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/api/gl/gl_device.hpp"
-#include "graphics/api/backend.hpp"
+#include "d3d/gl/gl_device.hpp"
+#include "d3d/backend.hpp"
 #include "graphics/initialize.hpp"
 #include "harness/harness_window.hpp"
 #include "shell/zarvo.hpp"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/api/headless/headless_device.hpp"
+#include "d3d/headless/headless_device.hpp"
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
 #include "input/mouse.hpp"

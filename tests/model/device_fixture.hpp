@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "cube_geometry.hpp"
-#include "graphics/api/headless/headless_device.hpp"
-#include "graphics/api/backend.hpp"
+#include "d3d/headless/headless_device.hpp"
+#include "d3d/backend.hpp"
 #include "graphics/initialize.hpp"
 #include "model_fixture.hpp"
 

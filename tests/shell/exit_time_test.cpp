@@ -14,7 +14,7 @@
 #include <string>
 
 #include "common/child_run.hpp"
-#include "graphics/api/backend.hpp"
+#include "d3d/backend.hpp"
 #include "model/flash_rotate.hpp"
 #include "platform/windowing.hpp"
 #include "session.hpp"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "common/system.hpp"
-#include "graphics/api/backend.hpp"
+#include "d3d/backend.hpp"
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
 #include "input/camera.hpp"

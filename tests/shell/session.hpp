@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/api/d3dx8_math.hpp"
-#include "graphics/api/headless/headless_device.hpp"
+#include "d3d/d3dx8_math.hpp"
+#include "d3d/headless/headless_device.hpp"
 #include "graphics/number_reader.hpp"
 #include "harness/headless_game.hpp"
 

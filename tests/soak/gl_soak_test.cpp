@@ -17,10 +17,10 @@
 #include <string>
 
 #include "common/system.hpp"
-#include "graphics/api/gl/gl_device.hpp"
-#include "graphics/api/backend.hpp"
+#include "d3d/gl/gl_device.hpp"
+#include "d3d/backend.hpp"
 #include "graphics/initialize.hpp"
-#include "graphics_api/support.hpp"
+#include "d3d/support.hpp"
 #include "input/mouse.hpp"
 #include "model/flash_rotate.hpp"
 #include "harness/harness_window.hpp"

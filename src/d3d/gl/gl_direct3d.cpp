@@ -1,0 +1,47 @@
+#include "d3d/gl/gl_direct3d.hpp"
+
+#include <string>
+#include <utility>
+
+#include "d3d/call_rules.hpp"
+#include "d3d/gl/gl_device.hpp"
+#include "d3d/result.hpp"
+#include "support/error.hpp"
+
+namespace d3d::gl {
+
+HRESULT gl_direct3d::CheckDeviceFormat(uint32_t adapter, uint32_t device_type, uint32_t adapter_format,
+                                       uint32_t usage, uint32_t resource_type, uint32_t check_format) {
+    if (adapter != D3DADAPTER_DEFAULT || device_type != D3DDEVTYPE_HAL) return D3DERR_INVALIDCALL;
+    if (!capabilities_) capabilities_ = probe_formats(spare_context_, hooks_.probe_on ? hooks_.probe_on() : nullptr);
+    if (adapter_format != D3DFMT_R5G6B5 || !capabilities_->colour) return D3DERR_NOTAVAILABLE;
+    if (resource_type == D3DRTYPE_SURFACE && usage == D3DUSAGE_DEPTHSTENCIL)
+        return check_format == D3DFMT_D16 && capabilities_->depth ? D3D_OK : D3DERR_NOTAVAILABLE;
+    return D3DERR_NOTAVAILABLE;
+}
+
+std::shared_ptr<IDirect3DDevice8> gl_direct3d::CreateDevice(uint32_t adapter, uint32_t device_type,
+                                                            uint32_t focus_window, uint32_t /*behaviour_flags*/,
+                                                            D3DPRESENT_PARAMETERS& params) {
+    if (adapter != D3DADAPTER_DEFAULT || device_type != D3DDEVTYPE_HAL)
+        raise(D3DERR_INVALIDCALL, "CreateDevice: only adapter 0 and the HAL device");
+    check_present_parameters(params);
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) raise(D3DERR_NOTAVAILABLE, "CreateDevice: SDL's video is not running");
+    const uint32_t handle = params.hDeviceWindow ? params.hDeviceWindow : focus_window;
+    SDL_Window* window = hooks_.find ? hooks_.find(handle) : nullptr;
+    if (!window) raise(D3DERR_INVALIDCALL, "CreateDevice: no window has the handle " + std::to_string(handle));
+    if (params.Windowed == 0 && hooks_.cover)
+        hooks_.cover(static_cast<int>(params.BackBufferWidth), static_cast<int>(params.BackBufferHeight));
+    // The probe's context, when there is one, moves onto the window.
+    std::shared_ptr<context> ctx = std::move(spare_context_);
+    if (ctx) {
+        try {
+            ctx->move_to(window, "CreateDevice");
+        } catch (const support::error&) {
+            ctx.reset();  // another pixel format: the device makes its own
+        }
+    }
+    return std::make_shared<gl_device>(window, params, std::move(ctx));
+}
+
+}  // namespace d3d::gl

@@ -1,0 +1,19 @@
+// Raising the 3D layer's failures: every failing method of both devices
+// goes through raise(), so the error carries the result code the original
+// API would have answered and a text saying which call failed and why.
+#pragma once
+
+#include <string>
+
+#include "d3d/d3d8.hpp"
+
+namespace d3d {
+
+// The published name of a result code ("D3DERR_INVALIDCALL"), or its
+// hexadecimal form for a code without one.
+std::string result_name(HRESULT code);
+
+// Raises support::error(code, "<text> (<result name>)").
+[[noreturn]] void raise(HRESULT code, const std::string& text);
+
+}  // namespace d3d
