@@ -1,8 +1,7 @@
 #include "d3d/result.hpp"
 
 #include <cstdio>
-
-#include "support/error.hpp"
+#include <utility>
 
 namespace d3d {
 
@@ -23,6 +22,8 @@ std::string result_name(HRESULT code) {
     return hex;
 }
 
-void raise(HRESULT code, const std::string& text) { throw support::error(code, text + " (" + result_name(code) + ")"); }
+void raise(HRESULT code, const std::string& text, support::failure what_failed) {
+    throw support::error(code, text + " (" + result_name(code) + ")", std::move(what_failed));
+}
 
 }  // namespace d3d

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "d3d/d3d8.hpp"
+#include "support/error.hpp"
 
 namespace d3d {
 
@@ -13,7 +14,9 @@ namespace d3d {
 // hexadecimal form for a code without one.
 std::string result_name(HRESULT code);
 
-// Raises support::error(code, "<text> (<result name>)").
-[[noreturn]] void raise(HRESULT code, const std::string& text);
+// Raises support::error(code, "<text> (<result name>)"), of the kind of
+// failure given (a device that cannot be made at all is no_device; a
+// picture file that is missing or damaged says so and names the file).
+[[noreturn]] void raise(HRESULT code, const std::string& text, support::failure what_failed = {});
 
 }  // namespace d3d

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace support {
 
@@ -22,14 +23,29 @@ inline constexpr int32_t input_past_end = 62;
 inline constexpr int32_t bad_file = 52;
 }  // namespace errc
 
+// What kind of failure an error is, in the terms the player is told about
+// it: a file of the game's that is missing, one that is there but damaged
+// or unreadable, no 3D device on this computer, or anything else. The step
+// that raises the error knows which; the failure box's words follow it, so
+// rewording an error's text never changes what the player reads.
+enum class failure_kind { other, missing_file, damaged_file, no_device };
+
+struct failure {
+    failure_kind kind = failure_kind::other;
+    std::string file{};  // for the file kinds: the file's path as the game named it
+};
+
 class error : public std::runtime_error {
 public:
-    error(int32_t number, const std::string& text) : std::runtime_error(text), number_(number) {}
+    error(int32_t number, const std::string& text, failure what_failed = {})
+        : std::runtime_error(text), number_(number), failure_(std::move(what_failed)) {}
     int32_t number() const noexcept { return number_; }
     std::string text() const { return what(); }
+    const struct failure& failure() const noexcept { return failure_; }
 
 private:
     int32_t number_;
+    struct failure failure_;
 };
 
 // "<number>: <text>", the form the error report and the diagnostics use.
