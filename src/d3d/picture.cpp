@@ -24,8 +24,11 @@ struct surface_deleter {
 };
 using surface_ptr = std::unique_ptr<SDL_Surface, surface_deleter>;
 
-[[noreturn]] void fail(HRESULT code, const std::string& path, const std::string& what) {
-    raise(code, "picture \"" + path + "\": " + what);
+// A picture that is there but cannot be read or decoded is damaged; one
+// that is not there at all is missing.
+[[noreturn]] void fail(HRESULT code, const std::string& path, const std::string& what,
+                       support::failure_kind kind = support::failure_kind::damaged_file) {
+    raise(code, "picture \"" + path + "\": " + what, {kind, path});
 }
 
 uint32_t u16(const unsigned char* p) { return p[0] | (p[1] << 8); }
@@ -269,7 +272,7 @@ picture load_picture(const std::string& path, const picture_request& request) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::file_status status = fs::status(support::path_of(path), ec);
-    if (!fs::exists(status)) fail(D3DERR_NOTFOUND, path, "no such file");
+    if (!fs::exists(status)) fail(D3DERR_NOTFOUND, path, "no such file", support::failure_kind::missing_file);
     if (fs::is_directory(status)) fail(D3DERR_NOTFOUND, path, "is a folder, not a picture");
     std::FILE* file = support::open_to_read(path);
     if (!file) fail(D3DERR_NOTFOUND, path, std::string("cannot be opened: ") + std::strerror(errno));

@@ -60,6 +60,7 @@ struct read_ahead_forgotten {
 bool init_direct3d() {
     const read_ahead_forgotten settle;
     setup_failure.clear();
+    setup_failure_kind = {};
     const char* step = "making the DirectX root object";
     try {
         dx_root = made(d3d::create_dx_root(), "DirectX root object");
@@ -99,6 +100,7 @@ bool init_direct3d() {
         device->SetTransform(d3d::D3DTS_PROJECTION, projection_matrix);
     } catch (const support::error& e) {
         setup_failure = std::string(step) + " failed: " + e.text();
+        setup_failure_kind = e.failure();
         return false;
     } catch (const std::exception& e) {
         setup_failure = std::string(step) + " failed: " + e.what();

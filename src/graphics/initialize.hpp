@@ -6,6 +6,7 @@
 #include <string>
 
 #include "d3d/d3d8.hpp"
+#include "support/error.hpp"
 #include "support/checked_array.hpp"
 #include "support/lasting.hpp"
 
@@ -33,6 +34,9 @@ struct module_state {
     // what was wrong with it or the step that could not be done; empty
     // otherwise.
     std::string setup_failure{};
+    // What kind of failure that was, and the file it concerns, as the step
+    // that failed raised it: what the player is told follows it.
+    support::failure setup_failure_kind{};
 };
 
 extern support::lasting<module_state> state;
@@ -51,6 +55,7 @@ constinit inline std::shared_ptr<d3d::IDirect3DTexture8>& frame_texture = state.
 constinit inline support::checked_array<std::shared_ptr<d3d::IDirect3DTexture8>, 6>& cubie_textures =
     state.value.cubie_textures;
 constinit inline std::string& setup_failure = state.value.setup_failure;
+constinit inline support::failure& setup_failure_kind = state.value.setup_failure_kind;
 
 // Creates the device and its fixed states and projection, then loads the
 // scene. Answers true when all of it succeeded; never raises.

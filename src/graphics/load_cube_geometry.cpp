@@ -33,8 +33,10 @@ public:
     explicit cube_file(const std::filesystem::path& path) : path_(support::path_text(path)), file_(support::open_to_read(path_)) {
         if (!file_) {
             const int cause = errno;
+            const auto kind = cause == ENOENT ? support::failure_kind::missing_file : support::failure_kind::damaged_file;
             throw support::error(support::errc::file_not_found,
-                                 path_ + ": cannot open: " + (cause ? std::strerror(cause) : "unknown reason"));
+                                 path_ + ": cannot open: " + (cause ? std::strerror(cause) : "unknown reason"),
+                                 {kind, path_});
         }
     }
     ~cube_file() { std::fclose(file_); }
@@ -50,7 +52,8 @@ public:
             if (got == 0 && std::ferror(file_)) {
                 const int cause = errno;
                 throw support::error(support::errc::bad_file,
-                                     path_ + ": cannot read: " + (cause ? std::strerror(cause) : "unknown reason"));
+                                     path_ + ": cannot read: " + (cause ? std::strerror(cause) : "unknown reason"),
+                                     {support::failure_kind::damaged_file, path_});
             }
             return got;
         };
@@ -89,7 +92,8 @@ private:
             const int needed = record_count * fields_per_record;
             throw support::error(support::errc::input_past_end,
                                  path_ + ": ends after " + std::to_string(values_read_) + " of the " +
-                                     std::to_string(needed) + " values, before " + position(record, field));
+                                     std::to_string(needed) + " values, before " + position(record, field),
+                                 damaged());
         }
         ++values_read_;
         return token;
@@ -112,8 +116,11 @@ private:
                                  (number     ? out_of_range
                                   : too_long ? "is not a number (longer than " +
                                                    std::to_string(number_reader::longest_value) + " characters)"
-                                             : std::string("is not a number")));
+                                             : std::string("is not a number")),
+                             damaged());
     }
+
+    support::failure damaged() const { return {support::failure_kind::damaged_file, path_}; }
 
     std::string path_;
     number_reader reader_;
@@ -139,7 +146,7 @@ void naming_failure(const std::string& what, Step&& step) {
     try {
         step();
     } catch (const support::error& e) {
-        throw support::error(e.number(), "cannot make " + what + ": " + e.text());
+        throw support::error(e.number(), "cannot make " + what + ": " + e.text(), e.failure());
     }
 }
 

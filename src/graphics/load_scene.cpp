@@ -66,6 +66,7 @@ bool load_scene() {
         return true;
     } catch (const support::error& e) {
         setup_failure = e.text();
+        setup_failure_kind = e.failure();
     } catch (const std::exception& e) {
         setup_failure = e.what();
     }

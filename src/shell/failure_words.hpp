@@ -5,16 +5,18 @@
 
 #include <string>
 
+#include "support/error.hpp"
+
 namespace Zarvo {
 
-// The player's sentence for a set-up failure's cause (initialize's
-// setup_failure): the file that is missing or damaged and that reinstalling
-// brings it back, or that the display or its driver cannot draw the game.
-std::string failure_in_players_words(const std::string& cause);
+// The player's sentence for a set-up failure of the kind given (initialize's
+// setup_failure_kind): the file that is missing or damaged and how to get it
+// back, or that this computer cannot draw the game and what may help.
+std::string failure_in_players_words(const support::failure& what);
 
 // The failure box's text: the player's sentence, an empty line, then
 // `line` (what standard error got) under a heading for a bug report. Lines
 // separated by CR LF.
-std::string failure_box_text(const std::string& cause, const std::string& line);
+std::string failure_box_text(const support::failure& what, const std::string& line);
 
 }  // namespace Zarvo

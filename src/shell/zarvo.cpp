@@ -124,7 +124,7 @@ void load() {
         // then the same line.
         const std::string why = "zarvo: cannot start: " + initialize::setup_failure;
         std::cerr << why << std::endl;
-        shut_down(status_setup_failed, failure_box_text(initialize::setup_failure, why));
+        shut_down(status_setup_failed, failure_box_text(initialize::setup_failure_kind, why));
         return;
     }
 

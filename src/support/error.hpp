@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace support {
@@ -29,6 +30,12 @@ inline constexpr int32_t bad_file = 52;
 // that raises the error knows which; the failure box's words follow it, so
 // rewording an error's text never changes what the player reads.
 enum class failure_kind { other, missing_file, damaged_file, no_device };
+
+// Each kind's name ("missing-file", "damaged-file", "no-device", "other"),
+// as diagnostics and the test programs that are told a kind write it.
+const char* failure_kind_name(failure_kind kind);
+// The kind of that name; false for a name that is none.
+bool failure_kind_named(std::string_view name, failure_kind& kind);
 
 struct failure {
     failure_kind kind = failure_kind::other;

@@ -409,7 +409,9 @@ async function missingPicture(browser, note, url, picture) {
   if (!line) fail('the game wrote no "zarvo: cannot start:" line');
   const cause = line.slice('zarvo: cannot start: '.length);
   if (!cause.includes(picture)) fail(`the failure does not name ${picture}: ${line}`);
-  sameBox(seen, boxWords('fails', cause, line), 'the failure dialog');
+  // The file as the game named it, between the quotes of the cause.
+  const file = cause.slice(cause.indexOf('"') + 1, cause.indexOf('"', cause.indexOf('"') + 1));
+  sameBox(seen, boxWords('fails', 'missing-file', file, line), 'the failure dialog');
   keep(await shoot(page, 'failure'), 'dialog');
   await closeDialog(page, 'click');
   const status = await waitUntil(page, 'the game did not end after the failure dialog', 30, () =>

@@ -3,9 +3,11 @@
 // window titled Zarvo that has an OK button, and reads the text of its
 // controls (the box's text and its one button).
 //
-//   box_check help               the box shows the help text, line for line, and OK
-//   box_check fails CAUSE LINE   the box shows the failure box's text for a set-up
-//                                that failed with CAUSE and printed LINE, and OK
+//   box_check help                   the box shows the help text, line for line, and OK
+//   box_check fails KIND FILE LINE   the box shows the failure box's text for a set-up
+//                                    that failed with a failure of KIND (missing-file,
+//                                    damaged-file, no-device, other) about FILE and
+//                                    printed LINE, and OK
 //
 // Prints what the box shows, one "text: LINE" per line and "button: LABEL".
 // Answers 0 when the box shows what was asked, 1 when it shows something
@@ -18,6 +20,7 @@
 
 #include "shell/failure_words.hpp"
 #include "shell/zarvo.hpp"
+#include "support/error.hpp"
 
 namespace {
 
@@ -106,7 +109,7 @@ BOOL CALLBACK consider(HWND window, LPARAM into) {
 }
 
 int usage() {
-    std::cerr << "usage: box_check help | box_check fails CAUSE LINE" << std::endl;
+    std::cerr << "usage: box_check help | box_check fails KIND FILE LINE" << std::endl;
     return 2;
 }
 
@@ -116,8 +119,13 @@ int main(int argc, char** argv) {
     std::vector<std::string> want;
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "help") want = lines_of(Zarvo::help_text);
-    else if (args.size() == 3 && args[0] == "fails") want = lines_of(Zarvo::failure_box_text(args[1], args[2]));
-    else return usage();
+    else if (support::failure what; args.size() == 4 && args[0] == "fails" &&
+                                    support::failure_kind_named(args[1], what.kind)) {
+        what.file = args[2];
+        want = lines_of(Zarvo::failure_box_text(what, args[3]));
+    } else {
+        return usage();
+    }
 
     search s{wide(Zarvo::help_title), {}};
     EnumWindows(consider, reinterpret_cast<LPARAM>(&s));

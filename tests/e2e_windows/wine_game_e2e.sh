@@ -153,9 +153,11 @@ missing_picture() {  # file name under textures/
   # failure box comes: Windows is asked until its one box titled Zarvo is
   # the failure box, and the box's X window is found after that, when the
   # main window has gone.
-  cause="picture \"$(winepath -w "$app/textures/$1" 2>/dev/null)\": no such file (D3DERR_NOTFOUND)"
+  local file
+  file=$(winepath -w "$app/textures/$1" 2>/dev/null)
+  cause="picture \"$file\": no such file (D3DERR_NOTFOUND)"
   local asked=0
-  until wine_tool box "$box_check" fails "$cause" "zarvo: cannot start: $cause"; do
+  until wine_tool box "$box_check" fails missing-file "$file" "zarvo: cannot start: $cause"; do
     asked=$((asked + 1))
     [ "$asked" -lt 40 ] || fail "the box does not tell of the failure: $cause"
     kill -0 "$pid" 2>/dev/null || fail "the game ended before its failure box showed"

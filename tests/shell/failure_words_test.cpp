@@ -1,6 +1,6 @@
-// The failure box's sentence for each kind of bad input (docs/bad-input.md):
-// the file it names and whether it is missing or damaged, with what brings
-// it back; the display's want of OpenGL 3.3 and the driver's update.
+// The failure box's sentence for each kind of failure (docs/bad-input.md):
+// the file it names and whether it is missing or damaged, with how it comes
+// back; no 3D device and what may help; anything else.
 #include "shell/failure_words.hpp"
 
 #include <string>
@@ -8,44 +8,48 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/system_words.hpp"
+#include "support/error.hpp"
+
 namespace {
 
-TEST(failure_words, each_bad_input_gets_a_sentence_naming_what_is_wrong_and_what_to_do) {
+using support::failure_kind;
+
+TEST(failure_words, each_kind_of_failure_gets_a_sentence_naming_what_is_wrong_and_what_to_do) {
     struct words_case {
-        const char* cause;  // as initialize's setup_failure has it
-        std::vector<const char*> says;
-        std::vector<const char*> not_says;
+        support::failure what;
+        std::vector<std::string> says;
+        std::vector<std::string> not_says;
     };
+    const std::string file_back = Zarvo::system_words::file_back;
+    const std::string no_device = Zarvo::system_words::no_device;
     const std::vector<words_case> cases{
-        {"/d/cube.dat: cannot open: No such file or directory", {"cube.dat", "is missing", "Reinstalling"}, {"damaged"}},
-        {"/d/cube.dat: ends after 0 of the 3888 values, before record 1 (cubie 0, vertex 0), field x",
-         {"cube.dat", "is damaged", "Reinstalling"}, {"missing"}},
-        {"/d/cube.dat: line 41, record 11 (cubie 0, vertex 10), field x: \"1.2.3\" is not a number",
-         {"cube.dat", "damaged"}, {"missing", "picture"}},
-        {"/d/cube.dat: cannot read: Is a directory", {"cube.dat", "cannot be read", "Reinstalling"}, {"missing"}},
-        {"/d/cube.dat: cannot open: Too many levels of symbolic links", {"cube.dat", "cannot be read"}, {"missing"}},
-        {"picture \"/d/textures/frame.bmp\": no such file (D3DERR_NOTFOUND)",
-         {"picture frame.bmp", "is missing", "Reinstalling"}, {"cube.dat", "damaged"}},
-        {"picture \"/d/textures/wtbk3.bmp\": is a folder, not a picture (D3DERR_NOTFOUND)",
-         {"picture wtbk3.bmp", "cannot be read", "Reinstalling"}, {"missing"}},
-        {"picture \"/d/cube.dat/wtbk2.bmp\": truncated BMP header (D3DXERR_INVALIDDATA)",
-         {"picture wtbk2.bmp", "damaged"}, {"cube.dat", "missing"}},
-        {"picture \"C:\\Games\\Zarvo\\textures\\frame.bmp\": is empty (D3DXERR_INVALIDDATA)",
-         {"picture frame.bmp", "damaged"}, {"Games"}},
-        {"making the 1024x768 full-screen 16-bit device failed: CreateDevice: no OpenGL 3.3 core context: Could not "
-         "create GL context: GLXBadFBConfig (D3DERR_NOTAVAILABLE)",
-         {"no OpenGL 3.3", "graphics driver"}, {"Reinstalling", "16-bit", "D3DERR"}},
-        {"making the 1024x768 full-screen 16-bit device failed: CreateDevice: cannot make the context current "
-         "(D3DERR_NOTAVAILABLE)",
-         {"graphics could not be set up", "graphics driver"}, {"OpenGL 3.3", "Reinstalling"}},
+        {{failure_kind::missing_file, "/d/cube.dat"}, {"The file cube.dat, which holds the cube's shape, is missing", file_back},
+         {"damaged", "/d/"}},
+        {{failure_kind::damaged_file, "/d/cube.dat"}, {"cube.dat", "is damaged or cannot be read", file_back}, {"missing"}},
+        {{failure_kind::missing_file, "/d/textures/frame.bmp"}, {"The picture frame.bmp is missing", file_back},
+         {"cube.dat", "damaged", "textures"}},
+        {{failure_kind::damaged_file, "C:\\Games\\Zarvo\\textures\\wtbk3.bmp"},
+         {"The picture wtbk3.bmp is damaged or cannot be read", file_back}, {"missing", "Games"}},
+        // A picture under a folder named like the cube's file is still a picture.
+        {{failure_kind::damaged_file, "/d/cube.dat/wtbk2.bmp"}, {"The picture wtbk2.bmp"}, {"cube's shape"}},
+        {{failure_kind::no_device, ""}, {no_device}, {file_back, "could not be set up"}},
+        {{failure_kind::other, "/d/cube.dat"}, {"graphics could not be set up", "graphics driver"}, {"cube.dat", file_back}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.cause);
-        const std::string words = Zarvo::failure_in_players_words(c.cause);
+        SCOPED_TRACE(c.what.file + " as " + support::failure_kind_name(c.what.kind));
+        const std::string words = Zarvo::failure_in_players_words(c.what);
         EXPECT_EQ(words.rfind("Zarvo cannot start. ", 0), 0u) << words;
-        for (const char* part : c.says) EXPECT_NE(words.find(part), std::string::npos) << part << " in " << words;
-        for (const char* part : c.not_says) EXPECT_EQ(words.find(part), std::string::npos) << part << " in " << words;
+        for (const auto& part : c.says) EXPECT_NE(words.find(part), std::string::npos) << part << " in " << words;
+        for (const auto& part : c.not_says) EXPECT_EQ(words.find(part), std::string::npos) << part << " in " << words;
     }
+}
+
+TEST(failure_words, the_box_gives_the_sentence_then_the_line_for_a_bug_report) {
+    const support::failure what{failure_kind::missing_file, "/d/textures/frame.bmp"};
+    const std::string line = "zarvo: cannot start: picture \"/d/textures/frame.bmp\": no such file (D3DERR_NOTFOUND)";
+    EXPECT_EQ(Zarvo::failure_box_text(what, line),
+              Zarvo::failure_in_players_words(what) + "\r\n\r\nFor a bug report:\r\n" + line);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "common/system.hpp"
 #include "d3d/backend.hpp"
+#include "support/error.hpp"
 #include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
 #include "input/camera.hpp"
@@ -73,6 +74,7 @@ void dirty_every_module() {
     initialize::projection_matrix.m[0][0] = 1;
     initialize::view_matrix.m[3][3] = 1;
     initialize::setup_failure = "cube.dat: cannot open";
+    initialize::setup_failure_kind = {support::failure_kind::missing_file, "cube.dat"};
 }
 
 void expect_fresh_graphics() {
@@ -90,6 +92,8 @@ void expect_fresh_graphics() {
     EXPECT_TRUE(same_bytes(s.projection_matrix, fresh.projection_matrix));
     EXPECT_TRUE(same_bytes(s.view_matrix, fresh.view_matrix));
     EXPECT_EQ(s.setup_failure, fresh.setup_failure);
+    EXPECT_EQ(s.setup_failure_kind.kind, fresh.setup_failure_kind.kind);
+    EXPECT_EQ(s.setup_failure_kind.file, fresh.setup_failure_kind.file);
 
     const geometry_data::module_state fresh_geometry{};
     EXPECT_TRUE(same_bytes(geometry_data::state.value.cube_vertices, fresh_geometry.cube_vertices));

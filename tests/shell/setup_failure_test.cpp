@@ -25,6 +25,7 @@ struct failure_case {
     const char* name;
     std::function<void(harness::scene_dir&, d3d::headless::recorder&)> arrange;
     std::vector<std::string> stderr_mentions;
+    const char* box_says;  // the player's sentence, chosen by the kind of failure raised
     bool device_made;
     std::function<void(harness::headless_game&, const harness::scene_dir&)> also;
 };
@@ -37,6 +38,7 @@ const failure_case cases[] = {
     {"NoDevice",
      [](harness::scene_dir&, d3d::headless::recorder& rec) { rec.fail("CreateDevice", d3d::D3DERR_NOTAVAILABLE); },
      {"device", "CreateDevice"},
+     "The graphics could not be set up",
      false,
      [](harness::headless_game& game, const harness::scene_dir&) {
          // load_scene is not reached.
@@ -45,6 +47,7 @@ const failure_case cases[] = {
      }},
     {"CubeDatMissing", [](harness::scene_dir& data, d3d::headless::recorder&) { data.remove("cube.dat"); },
      {"cube.dat", "cannot open"},
+     "The file cube.dat, which holds the cube's shape, is missing in the game's folder.",
      true,
      [](harness::headless_game& game, const harness::scene_dir&) {
          EXPECT_EQ(textures_tried(game), 0u);
@@ -59,6 +62,7 @@ const failure_case cases[] = {
          data.write("cube.dat", joined(values, "\n"));
      },
      {"cube.dat", "ends after 3887 of the 3888 values", "record 972 (cubie 26, vertex 35), field colour"},
+     "The file cube.dat, which holds the cube's shape, is damaged or cannot be read",
      true,
      [](harness::headless_game& game, const harness::scene_dir&) {
          EXPECT_EQ(game.device().count("CreateVertexBuffer"), 0u);
@@ -75,6 +79,7 @@ const failure_case cases[] = {
          data.write("cube.dat", joined(values, " "));
      },
      {"cube.dat", "line 1, record 100 (cubie 2, vertex 27), field y: \"abc\" is not a number"},
+     "The file cube.dat, which holds the cube's shape, is damaged or cannot be read",
      true,
      [](harness::headless_game& game, const harness::scene_dir&) {
          EXPECT_EQ(game.device().count("CreateVertexBuffer"), 0u);
@@ -82,6 +87,7 @@ const failure_case cases[] = {
      }},
     {"FrameBmpMissing", [](harness::scene_dir& data, d3d::headless::recorder&) { data.remove("textures/frame.bmp"); },
      {"frame.bmp"},
+     "The picture frame.bmp is missing in the game's folder.",
      true,
      [](harness::headless_game& game, const harness::scene_dir&) {
          EXPECT_EQ(textures_tried(game), 1u);  // the frame only, no wtbk picture
@@ -90,6 +96,7 @@ const failure_case cases[] = {
      }},
     {"Wtbk3BmpMissing", [](harness::scene_dir& data, d3d::headless::recorder&) { data.remove("textures/wtbk3.bmp"); },
      {"wtbk3.bmp"},
+     "The picture wtbk3.bmp is missing in the game's folder.",
      true,
      [](harness::headless_game& game, const harness::scene_dir& data) {
          const auto tried = game.device().calls("CreateTextureFromFileEx");
@@ -159,6 +166,7 @@ TEST_P(SetUpFailure, DrawsNoFrameShutsDownSaysWhyOnStandardErrorAndInABoxAndEnds
     EXPECT_EQ(boxes[0].text, Zarvo::help_text);
     EXPECT_EQ(boxes[1].title, "Zarvo");
     EXPECT_TRUE(starts_with(boxes[1].text, "Zarvo cannot start. ")) << boxes[1].text;
+    EXPECT_NE(boxes[1].text.find(c.box_says), std::string::npos) << boxes[1].text;
     const std::string line = "\r\n" + err.substr(0, err.size() - 1);
     ASSERT_GE(boxes[1].text.size(), line.size());
     EXPECT_EQ(boxes[1].text.substr(boxes[1].text.size() - line.size()), line) << boxes[1].text;

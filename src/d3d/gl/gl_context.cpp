@@ -32,7 +32,9 @@ int make_current(SDL_Window* window, SDL_GLContext context) {
 
 context::context(SDL_Window* window, const char* call) : window_(window), window_id_(SDL_GetWindowID(window)) {
     handle_ = create(window);
-    if (!handle_) raise(D3DERR_NOTAVAILABLE, std::string(call) + ": no OpenGL 3.3 core context: " + SDL_GetError());
+    if (!handle_)
+        raise(D3DERR_NOTAVAILABLE, std::string(call) + ": no OpenGL 3.3 core context: " + SDL_GetError(),
+              {support::failure_kind::no_device});
     if (gl::make_current(window, handle_) != 0) {
         const std::string why = SDL_GetError();
         SDL_GL_DeleteContext(handle_);
@@ -40,7 +42,7 @@ context::context(SDL_Window* window, const char* call) : window_(window), window
     }
     if (const std::string shortfall = context_shortfall(); !shortfall.empty()) {
         SDL_GL_DeleteContext(handle_);
-        raise(D3DERR_NOTAVAILABLE, std::string(call) + ": " + shortfall);
+        raise(D3DERR_NOTAVAILABLE, std::string(call) + ": " + shortfall, {support::failure_kind::no_device});
     }
     has_rgb565_ = context_has_rgb565();
     watch_errors(*this);
