@@ -1,5 +1,7 @@
 # The two commands: `make run` builds and starts the game, `make test`
-# builds and runs every test. Both install what is missing first.
+# builds and runs every test. Both install what is missing first. For
+# contributors, `make check` builds and runs in seconds the tests that need
+# nothing beyond the build.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -13,7 +15,7 @@ SERVE_PORT ?= 8000
 VERSION := $(shell sed -n 's/^project(zarvo VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
 DEB := $(DEB_BUILD)/zarvo_$(VERSION)_$(shell dpkg --print-architecture).deb
 
-.PHONY: all deps build run test test-release test-asan test-windows test-web windows windows-tree web web-tree serve-web bench fuzz install uninstall deb clean
+.PHONY: all deps build run check test test-release test-asan test-windows test-web windows windows-tree web web-tree serve-web bench fuzz install uninstall deb clean
 
 all: build
 
@@ -38,6 +40,16 @@ build:
 
 run: build
 	$(BUILD)/zarvo
+
+# The contributors' quick loop: the build's own packages only (no X server,
+# Wine, browser or package tools), the developers' build of $(BUILD), and
+# the tests labelled check (tests/CMakeLists.txt): all those that need
+# nothing beyond the build. make test runs them too, with all the others.
+check:
+	@scripts/install-deps.sh check
+	$(CONFIGURE) $(DEV_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L '^check$$'
 
 # The release tests include the Debian package's (tests/e2e/deb_e2e.sh).
 test-release: deps deb

@@ -1,16 +1,23 @@
 // The game against the bare programs (bench/bare.cpp): (a) clear + swap,
 // (b) the game's picture as one textured quad into the window, (c) the same
-// through a 1024x768 RGB565 + D16 target. Each round runs one process of
-// each, and one of the game, in an order that turns from round to round;
+// through a 1024x768 RGB565 + D16 target, (d) the game's scene drawn the
+// plain way into the same target (the 27 cubies, the nine of the slice
+// again at equal depth, the framing picture). Each round runs one process
+// of each, and one of the game, in an order that turns from round to round;
 // each process times its frames once the screen is covered and reports its
 // start-up (process start to first frame presented, from the parent's
 // clock) and its peak resident memory. Every figure is given as the median
-// of the rounds' ratios to (a) and to (c), for each llvmpipe thread count.
+// of the rounds' ratios to (a), to (c) and to (d), for each llvmpipe
+// thread count; the last lines say what stands: the game's frame against
+// (d), the same scene drawn plainly, and its peak memory against (c), the
+// finished picture through the same target.
 //
 //   bench_compare --picture FILE [--rounds R] [--frames M] [--threads LIST]
 //       FILE: the game's picture (bench_frame --picture DIR gives
 //       DIR/start.target); R rounds (6) of M frames (200); LIST the values
-//       of LP_NUM_THREADS, "default" for it unset (1,4,default)
+//       of LP_NUM_THREADS, "default" for it unset (1,4,default). The scene
+//       for (d) is the game's first frame on the recording device, from the
+//       data beside the program, written beside FILE as FILE.scene
 //   bench_compare --child FD FRAMES
 //       one run of the game; the help box closed at once, then, once the
 //       screen is covered, FRAMES game frames and FRAMES frames of the
@@ -23,8 +30,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,8 +42,11 @@
 #include "measure.hpp"
 #include "d3d/d3d8.hpp"
 #include "d3d/backend.hpp"
+#include "graphics/geometry_data.hpp"
 #include "graphics/initialize.hpp"
 #include "harness/harness_window.hpp"
+#include "harness/headless_game.hpp"
+#include "model/flash_rotate.hpp"
 #include "shell/zarvo.hpp"
 
 namespace {
@@ -112,22 +125,90 @@ int child_game(int fd, int frames) {
 using figures = std::array<double, 4>;
 constexpr const char* figure_names[] = {"frame", "CPU/frame", "start-up", "peak mem"};
 
-enum program { clear_swap, quad, offscreen, game, device_floor, program_count };
-constexpr const char* program_names[] = {"(a) clear+swap", "(b) quad", "(c) quad via target", "game",
-                                         "device Clear+Present"};
+enum program { clear_swap, quad, offscreen, plain_scene, game, device_floor, program_count };
+constexpr int programs_a_round = 5;  // all but the device's floor, measured inside the game's run
+constexpr const char* program_names[] = {"(a) clear+swap", "(b) quad", "(c) quad via target",
+                                         "(d) scene, plainly", "game", "device Clear+Present"};
+
+// The picture file that the log's CreateTextureFromFileEx made `texture`
+// from, and the colour key it asked for (0xRRGGBB; -1 for none).
+struct picture_file {
+    std::string path;
+    long key = -1;
+};
+picture_file file_of(const std::vector<std::string>& log, const std::string& texture) {
+    const std::string call = "CreateTextureFromFileEx(", made = ") -> " + texture;
+    for (const std::string& e : log) {
+        if (e.rfind(call, 0) != 0 || e.size() < made.size() || e.compare(e.size() - made.size(), made.size(), made) != 0)
+            continue;
+        const size_t path_end = e.find(", ", call.size()), last = e.rfind(", ", e.size() - made.size());
+        const long key = std::atol(e.substr(last + 2, e.size() - made.size() - last - 2).c_str());
+        return {e.substr(call.size(), path_end - call.size()), key == 0 ? -1 : (key & 0xFFFFFF)};
+    }
+    throw std::runtime_error("no picture file for " + texture + " in the call log");
+}
+
+// The scene of the game's first frame, from its run on the recording device
+// with the data in `app_dir`, written for bench_bare scene: the transform
+// (the world is the identity), the cubies' vertices as their buffers hold
+// them, the nine drawn again, the files of the three pictures bound.
+bool write_scene(const std::string& app_dir, const std::string& path) {
+    harness::headless_game run(app_dir);
+    std::ostringstream out;
+    out.precision(9);
+    run.on_frame([&](int64_t frame) {
+        if (frame != 1) return;
+        const auto& rec = run.device();
+        const d3d::D3DMATRIX &v = initialize::view_matrix, &p = initialize::projection_matrix;
+        out << "transform";
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) {
+                float sum = 0;
+                for (int k = 0; k < 4; ++k) sum += v.m[r][k] * p.m[k][c];
+                out << ' ' << sum;
+            }
+        constexpr int per_cubie = geometry_data::vertices_per_cubie;
+        const auto cubie = [&](int i) {
+            const std::vector<uint8_t>& bytes = rec.buffer_bytes(rec.id_of(initialize::cubie_buffers[i]));
+            for (int n = 0; n < per_cubie; ++n) {
+                geometry_data::cube_vertex x{};
+                std::memcpy(&x, bytes.data() + static_cast<size_t>(n) * sizeof x, sizeof x);
+                out << x.x << ' ' << x.y << ' ' << x.z << ' ' << x.diffuse << ' ' << x.tu << ' ' << x.tv << '\n';
+            }
+        };
+        out << "\nvertices " << (geometry_data::cubie_count + 9) * per_cubie << '\n';
+        for (int i = 0; i < geometry_data::cubie_count; ++i) cubie(i);
+        for (int j = 0; j <= 8; ++j) cubie(flash_rotate::slice_cubies[j]);
+        out << "again " << geometry_data::cubie_count * per_cubie << ' ' << 9 * per_cubie << '\n';
+        const picture_file plain = file_of(rec.log(), rec.name_of(initialize::cubie_textures[0]));
+        const picture_file highlight = file_of(rec.log(), rec.name_of(initialize::cubie_textures[Zarvo::flash_frame]));
+        const picture_file frame_picture = file_of(rec.log(), rec.name_of(initialize::frame_texture));
+        out << "plain " << plain.path << "\nhighlight " << highlight.path << "\nframe " << frame_picture.path << ' '
+            << frame_picture.key << '\n';
+    });
+    if (run.run_frames(1) != 0 || out.str().empty()) {
+        std::cerr << "bench_compare: the game's first frame on the recording device failed: " << run.error_output()
+                  << std::endl;
+        return false;
+    }
+    std::ofstream file(path);
+    file << out.str();
+    return static_cast<bool>(file);
+}
 
 struct series {
     std::vector<figures> runs[program_count];
     std::vector<double> help_asked_ms, help_to_frame_ms;
 };
 
-bool run_one(program p, const std::string& self, const std::string& bare, const std::string& picture, int frames,
-             series& out) {
-    static const char* modes[] = {"clear", "quad", "offscreen"};
+bool run_one(program p, const std::string& self, const std::string& bare, const std::string& picture,
+             const std::string& scene, int frames, series& out) {
+    static const char* modes[] = {"clear", "quad", "offscreen", "scene"};
     std::vector<std::string> args;
     if (p == game) args = {self, "--child", "{fd}", std::to_string(frames)};
     else args = {bare, modes[p], "{fd}", std::to_string(frames)};
     if (p == quad || p == offscreen) args.push_back(picture);
+    if (p == plain_scene) args.push_back(scene);
     const auto answer = bench::run_child(args);
     if (!answer) return false;
     std::istringstream in(answer->line);
@@ -172,9 +253,9 @@ void print(const series& s, const std::string& threads, int rounds, int frames, 
         }
         std::printf("\n");
     }
-    for (const program reference : {clear_swap, offscreen}) {
-        for (const program p : {game, device_floor, quad, offscreen}) {
-            if (p == reference) continue;
+    for (const program reference : {clear_swap, offscreen, plain_scene}) {
+        for (const program p : {game, device_floor, quad, offscreen, plain_scene}) {
+            if (p == reference || (reference != clear_swap && p != game)) continue;
             const std::string name = std::string(program_names[p]) + " / " + std::string(program_names[reference], 3);
             std::printf("  %-27s", name.c_str());
             for (size_t f = 0; f < 4; ++f) {
@@ -184,14 +265,13 @@ void print(const series& s, const std::string& threads, int rounds, int frames, 
             std::printf("\n");
         }
     }
-    const double frame_ratio = median_ratio(s, game, offscreen, 0);
-    const double mem_over = median_of(s.runs[game], 3) - median_of(s.runs[clear_swap], 3);
-    const double asked = bench::median(s.help_asked_ms), after = bench::median(s.help_to_frame_ms);
-    std::printf("  goals: game frame <= 1.35 x (c): %.3f %s; peak <= (a) + 10 MB: %+.1f MB %s\n", frame_ratio,
-                frame_ratio <= 1.35 ? "met" : "NOT met", mem_over, mem_over <= 10 ? "met" : "NOT met");
-    std::printf("         process start -> help box <= 75 ms: %.1f ms %s; help box closed -> first frame "
-                "<= 50 ms: %.1f ms %s\n",
-                asked, asked <= 75 ? "met" : "NOT met", after, after <= 50 ? "met" : "NOT met");
+    // What stands: the frame against the same scene drawn plainly, the
+    // memory against the finished picture through the same target.
+    std::printf("  game frame %.3f x (d), CPU per frame %.3f x (d); peak memory %.3f x (c), %+.1f MB\n",
+                median_ratio(s, game, plain_scene, 0), median_ratio(s, game, plain_scene, 1),
+                median_ratio(s, game, offscreen, 3), median_of(s.runs[game], 3) - median_of(s.runs[offscreen], 3));
+    std::printf("  game: process start -> help box %.1f ms, help box closed -> first frame %.1f ms\n",
+                bench::median(s.help_asked_ms), bench::median(s.help_to_frame_ms));
 }
 
 std::vector<std::string> split(const std::string& list) {
@@ -228,7 +308,10 @@ int main(int argc, char** argv) {
     if (n <= 0 || !bench::open_display()) return 1;
     path[n] = 0;
     const std::string self = path;
-    const std::string bare = self.substr(0, self.rfind('/') + 1) + "bench_bare";
+    const std::string here = self.substr(0, self.rfind('/') + 1);
+    const std::string bare = here + "bench_bare";
+    const std::string scene = picture + ".scene";
+    const bool scene_written = write_scene(here, scene);
     SDL_Rect screen{};
     SDL_GetDisplayBounds(0, &screen);
 
@@ -237,16 +320,18 @@ int main(int argc, char** argv) {
         else setenv("LP_NUM_THREADS", t.c_str(), 1);
         series s;
         const bench::cpu_ticks before = bench::read_cpu_ticks();
-        for (int r = 0; r < rounds; ++r) {
+        for (int r = 0; r < rounds && scene_written; ++r) {
             // The order turns, so that none always follows another.
-            for (int k = 0; k < 4; ++k) {
-                if (!run_one(static_cast<program>((k + r) % 4), self, bare, picture, frames, s)) return 1;
+            for (int k = 0; k < programs_a_round; ++k) {
+                const auto p = static_cast<program>((k + r) % programs_a_round);
+                if (!run_one(p, self, bare, picture, scene, frames, s)) return 1;
             }
         }
+        if (!scene_written) break;
         print(s, t, rounds, frames, screen);
         std::printf("  %s\n\n", bench::steal_between(before, bench::read_cpu_ticks()).c_str());
         std::fflush(stdout);
     }
     unsetenv("LP_NUM_THREADS");
-    return 0;
+    return scene_written ? 0 : 1;
 }

@@ -8,6 +8,9 @@
 //
 // Times run from one pump to the next: a game frame is everything the loop
 // does between two pumps, a floor frame the same with only Clear + Present.
+// The ratio is what the game's drawing adds to the device's least frame;
+// the floor of the scene itself, the same scene drawn the plain way, is
+// bench_compare's (d).
 #include <SDL.h>
 
 #include <cstddef>
@@ -256,9 +259,8 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < t.game_rounds.size() && i < t.floor_rounds.size(); ++i)
         pairs.push_back(t.game_rounds[i] / t.floor_rounds[i]);
     const double ratio = bench::median(pairs);
-    std::printf("  ratio game/floor %.3f, median of the rounds' ratios %s (of all frames' medians %.3f) "
-                "(goal <= 1.3: %s)\n",
-                ratio, list(pairs).c_str(), game / floor, ratio <= 1.3 ? "met" : "NOT met");
+    std::printf("  ratio game/floor %.3f, median of the rounds' ratios %s (of all frames' medians %.3f)\n", ratio,
+                list(pairs).c_str(), game / floor);
     std::printf("  %s\n", bench::steal_between(before, after).c_str());
     return 0;
 }

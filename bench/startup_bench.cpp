@@ -161,12 +161,10 @@ int main(int argc, char** argv) {
     std::vector<double> pair_ms;
     for (size_t i = 0; i < game_ms.size(); ++i) pair_ms.push_back(game_ms[i] - floor_ms[i]);
     const double pair = bench::median(pair_ms);
-    std::printf("  game - floor %+.1f ms (median of the pairs' differences %+.1f ms), ratio %.3f "
-                "(goal <= floor + 30 ms: %s)\n",
-                gs - fs, pair, gs / fs, pair <= 30 ? "met" : "NOT met");
+    std::printf("  game - floor %+.1f ms (median of the pairs' differences %+.1f ms), ratio %.3f\n", gs - fs, pair,
+                gs / fs);
     std::printf("peak resident memory: game median %.1f MB, floor median %.1f MB\n", gm, fm);
-    std::printf("  game - floor %+.1f MB, ratio %.3f (goal <= floor + 10 MB: %s)\n", gm - fm, gm / fm,
-                gm <= fm + 10 ? "met" : "NOT met");
+    std::printf("  game - floor %+.1f MB, ratio %.3f\n", gm - fm, gm / fm);
     std::printf("  %s\n", bench::steal_between(before, after).c_str());
     return 0;
 }

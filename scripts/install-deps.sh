@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a job needs, skipping those already there.
 # Uses sudo when not run as root.
-#   scripts/install-deps.sh [run|test|bench|fuzz|windows|web|web-test]
+#   scripts/install-deps.sh [run|check|test|bench|fuzz|windows|web|web-test]
 #     run      building and playing the game (make run, make install)
+#     check    and building its tests, to run those that need nothing more
+#              (make check): GoogleTest, no display, Wine or package tools
 #     test     and its tests, its Debian package and the Windows build's
 #              tests under Wine (make test, make deb; the default)
 #     bench    and the benchmarks (make bench)
@@ -44,6 +46,7 @@ web_test=(chromium googletest ca-certificates)
 command -v npm >/dev/null || web_test+=(npm)
 case "$job" in
   run) packages=("${run[@]}") ;;
+  check) packages=("${run[@]}" libgtest-dev libgmock-dev) ;;
   test) packages=("${run[@]}" "${display[@]}" "${package[@]}" "${windows[@]}" libgtest-dev libgmock-dev) ;;
   bench) packages=("${run[@]}" "${display[@]}" "${windows[@]}" libbenchmark-dev) ;;
   fuzz) packages=("${run[@]}" clang libclang-rt-dev) ;;
@@ -51,7 +54,7 @@ case "$job" in
   web) packages=("${run[@]}" "${web[@]}") ;;
   web-test) packages=("${run[@]}" "${display[@]}" "${web[@]}" "${web_test[@]}" libgtest-dev libgmock-dev) ;;
   *)
-    echo "usage: $0 [run|test|bench|fuzz|windows|web|web-test]" >&2
+    echo "usage: $0 [run|check|test|bench|fuzz|windows|web|web-test]" >&2
     exit 2
     ;;
 esac
