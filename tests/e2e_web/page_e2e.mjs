@@ -17,9 +17,10 @@
 //           wtbk3-missing | frame-missing | touch-slices | touch-snap-back | touch-orbit |
 //           touch-page | data-name
 //
-// WEB_BUILD holds the page and, under tests/e2e_web/, the test programs
-// and pages built for the web (box_words.js, the first frames' page, the
-// data packages each without a picture), served beside the page; LINUX_BUILD
+// WEB_BUILD holds the page, alone in page/ (served from there, as make
+// serve-web serves it), and under tests/e2e_web/ the test programs and
+// pages built for the web (box_words.js, the first frames' page, the data
+// packages each without a picture), served beside the page; LINUX_BUILD
 // holds first_frames and tests/e2e/view_check. With ZARVO_E2E_SHOTS set to
 // a folder, the screenshots checked are kept there. Answers 0 when the case
 // holds, 1 (with one line saying what failed) when it does not.
@@ -643,13 +644,14 @@ async function main() {
     console.error(`page_e2e: unknown case ${caseName} (one of ${Object.keys(cases).join(', ')})`);
     return 2;
   }
-  for (const f of [path.join(webBuild, 'index.html'), path.join(webBuild, 'zarvo.wasm'), viewCheck]) {
+  const pageFolder = path.join(webBuild, 'page');
+  for (const f of [path.join(pageFolder, 'index.html'), path.join(pageFolder, 'zarvo.wasm'), viewCheck]) {
     if (!existsSync(f)) {
       console.error(`page_e2e ${caseName}: ${f} is not built`);
       return 1;
     }
   }
-  const site = await serve(webBuild, [testFolder]);
+  const site = await serve(pageFolder, [testFolder]);
   let browser;
   try {
     let note;
