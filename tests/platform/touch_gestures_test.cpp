@@ -142,7 +142,10 @@ TEST(touch_gestures, each_gesture_makes_the_mouse_events_it_stands_for) {
 
 // Whatever the fingers do, the mouse events make a sequence a mouse could
 // make: one button at a time, moves carry the button held (or none), each
-// press is released, and when every finger is up nothing is held.
+// press is released, and when every finger is up nothing is held. And a
+// stroke that slides after a tap (it begins with a press and release in
+// one change of a finger) never presses a button again: choosing never
+// turns.
 TEST(touch_gestures, any_fingers_make_a_mouse_that_could_be) {
     std::mt19937 random(24);
     for (int run = 0; run < 2000; ++run) {
@@ -151,10 +154,17 @@ TEST(touch_gestures, any_fingers_make_a_mouse_that_could_be) {
         std::vector<event> out;
         uint32_t ms = 0;
         int16_t held = 0;
+        bool choosing = false;
         std::string trace;
         const auto check = [&] {
+            if (out.size() >= 2 && out[0].kind == event_kind::mouse_down && out[1].kind == event_kind::mouse_up) {
+                choosing = true;
+                trace += ' ' + words({out[0], out[1]});
+                out.erase(out.begin(), out.begin() + 2);
+            }
             for (const event& e : out) {
                 trace += ' ' + words({e});
+                ASSERT_FALSE(choosing && e.kind == event_kind::mouse_down) << "a slide after a tap pressed:" << trace;
                 if (e.kind == event_kind::mouse_down) {
                     ASSERT_EQ(held, 0) << "a second button pressed:" << trace;
                     ASSERT_TRUE(e.code == platform::button_left || e.code == platform::button_right) << trace;
@@ -189,6 +199,7 @@ TEST(touch_gestures, any_fingers_make_a_mouse_that_could_be) {
             if (HasFatalFailure()) return;
             if (down == std::vector<bool>(3, false)) {
                 ASSERT_EQ(held, 0) << "all fingers up, a button still held:" << trace;
+                choosing = false;
             }
         }
     }
