@@ -527,6 +527,13 @@ cases['touch-page'] = async (browser, note, url) => {
   const wide = path.join(work, 'phone-sideways.png');
   await page.screenshot({ path: wide, type: 'png' });
   keep(wide.replace(/\.png$/, '.bmp'), 'sideways');
+  // Turned upright while it plays, and back.
+  await turnPhone(page, upright);
+  keep(await waitScreen(page, true, 310, 0.5), 'turned-upright');
+  belowPicture(page, await pageWords(page));
+  await turnPhone(page, phone);
+  await waitScreen(page, true, 310, 0.5);
+  if ((await pageWords(page)).sideways) fail('turned sideways again, the page still asks to turn the phone sideways');
   await endGame(page);
   const ended = await pageWords(page);
   if (!ended.touchLine) fail('at the end of the game the page does not say how to play by touch');
@@ -535,22 +542,46 @@ cases['touch-page'] = async (browser, note, url) => {
   }
   say(`at the end: ${ended.touchText}${ended.mouseLine ? ' (and the mouse\'s line)' : ''}`);
 
+  // Started upright: the whole picture, the word below it, and a finger
+  // turns there too.
   const tall = await startGame(browser, note, url, 'tap', upright);
   keep(await waitScreen(tall, true, 310, 0.5), 'upright-picture');
   const words = await pageWords(tall);
+  belowPicture(tall, words);
+  await fingerDrag(tall, 10, 0, -30);
+  await lift(tall);
+  keep(await waitScreen(tall, true, 310, 0.5, up0), 'upright-turned');
   const p = tall.picture;
-  const bottom = p.y + 768 * p.scale;
-  if (!words.sideways) fail('held upright, the page does not say that the game plays best sideways');
-  if (words.sidewaysAt.top < bottom || words.sidewaysAt.bottom > upright.height) {
-    fail(`the word on turning sideways (${words.sidewaysAt.top}-${words.sidewaysAt.bottom}) is not below the picture ` +
-         `(which ends at ${bottom}) on the screen`);
-  }
   const whole = path.join(work, 'phone-upright.png');
   await tall.screenshot({ path: whole, type: 'png' });
   keep(whole.replace(/\.png$/, '.bmp'), 'upright');
   say(`upright: the whole picture at ${1024 * p.scale}x${768 * p.scale}, the word below it at ${words.sidewaysAt.top}`);
   await endGame(tall);
 };
+
+// The phone turned: the page takes the new size, and the picture stands
+// where a page of that size shows it.
+async function turnPhone(page, viewport) {
+  await page.setViewport(viewport);
+  page.picture = pictureOn(viewport);
+  await waitUntil(page, 'the canvas did not take the turned screen\'s size', 30, (w, h) => {
+    const c = document.getElementById('canvas');
+    return c.width === w && c.height === h;
+  }, viewport.width, viewport.height);
+  await framesPass(page, 2);
+}
+
+// Upright, the word on turning sideways is shown, below the whole picture
+// and on the screen.
+function belowPicture(page, words) {
+  const p = page.picture;
+  const bottom = p.y + 768 * p.scale;
+  if (!words.sideways) fail('held upright, the page does not say that the game plays best sideways');
+  if (words.sidewaysAt.top < bottom || words.sidewaysAt.bottom > page.viewport().height) {
+    fail(`the word on turning sideways (${words.sidewaysAt.top}-${words.sidewaysAt.bottom}) is not below the picture ` +
+         `(which ends at ${bottom}) on the screen`);
+  }
+}
 
 cases['data-name'] = async (browser, note, url, site) => {
   // ?data= takes a package's name, not a path: the page loads nothing for
