@@ -461,6 +461,14 @@ cases['touch-slices'] = async (browser, note, url) => {
   // a drag to the right turns 6; a slide across chooses 0 (from 6); a drag
   // up turns it. Each judged on the picture.
   const page = await startGame(browser, note, url, 'tap', phone);
+  // The fingers alone reach the game: the browser makes no mouse of them
+  // over the canvas (the game's touch handler cancels them).
+  await page.evaluate(() => {
+    window.zarvoMice = 0;
+    for (const kind of ['mousedown', 'mousemove', 'mouseup']) {
+      document.getElementById('canvas').addEventListener(kind, () => { window.zarvoMice += 1; });
+    }
+  });
   await tapThenSlide(page, [[40, 0]]);
   await lift(page);
   await fingerDrag(page, 10, 0, -30);
@@ -478,6 +486,8 @@ cases['touch-slices'] = async (browser, note, url) => {
   await fingerDrag(page, 10, 0, -30);
   await lift(page);
   keep(await waitScreen(page, true, 310, 0.5, up3, right6, up0), 'slice-0');
+  const mice = await page.evaluate(() => window.zarvoMice);
+  if (mice !== 0) fail(`the browser made ${mice} mouse events of the fingers over the canvas`);
   say('by touch: slices 3, 6 and 0 chosen and each turned a quarter; the slide that chose 6 turned nothing');
   await endGame(page);
 };
