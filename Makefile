@@ -132,8 +132,9 @@ test-windows: deps
 # machine (scripts/build-web-deps.sh), the data drawn by the generator built
 # for this machine in $(BUILD). make web gives the page: index.html, its
 # style, script and icon, zarvo.js and zarvo.wasm (the game), zarvo.data
-# and its loader zarvo.data.js (cube.dat and the pictures); make serve-web
-# serves it on 127.0.0.1:$(SERVE_PORT). emcc runs on Debian's node, which
+# and its loader zarvo.data.js (cube.dat and the pictures), gathered alone
+# in $(WEB_BUILD)/page/; make serve-web serves that folder (and nothing else
+# of the build) on 127.0.0.1:$(SERVE_PORT). emcc runs on Debian's node, which
 # finds emcc's modules only through NODE_PATH. WEB_FLAGS passes more to the
 # configure (the tests, -DZARVO_WERROR=ON).
 WEB_ENV = NODE_PATH=/usr/share/nodejs
@@ -150,7 +151,7 @@ web: web-tree
 
 serve-web: web
 	@echo "Zarvo is served at http://127.0.0.1:$(SERVE_PORT)/ (Ctrl+C stops it)"
-	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD) $(SERVE_PORT)
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/page $(SERVE_PORT)
 
 # The browser tests: the page (make web) in headless Chromium, driven by
 # node through puppeteer-core (tests/e2e_web), and the model built for the

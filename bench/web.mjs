@@ -8,23 +8,25 @@
 //                           first frame the game presented;
 //   load -> first frame     the two together, as a player with the help
 //                           box closed at once would wait;
-//   frames a second         the game at rest on its page, against a bare
-//                           WebGL2 page clearing a canvas of the same size
-//                           every animation frame, in the same browser
-//                           (the ratio says what the game leaves of it).
-//   node bench/web.mjs WEB_BUILD [ROUNDS] [SECONDS]
+//   frames a second         the game at rest on its page, against the
+//                           least page that draws the same scene into the
+//                           same target and yields to the browser the same
+//                           way (floorPage below), in the same browser: the
+//                           ratio is what the game's own work costs.
+//   node bench/web.mjs WEB_BUILD [ROUNDS] [SECONDS] [SHOT.png]
+// With SHOT.png the floor page's picture is kept there, to be looked at.
 import path from 'node:path';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 
 import { launch, newPage, waitUntil } from '../tests/e2e_web/browser.mjs';
 import { serve } from '../tests/e2e_web/server.mjs';
 
-const [webBuild, roundsArg, secondsArg] = process.argv.slice(2);
+const [webBuild, roundsArg, secondsArg, floorShot] = process.argv.slice(2);
 const rounds = Number(roundsArg ?? 5);
 const seconds = Number(secondsArg ?? 4);
 if (!webBuild) {
-  console.error('usage: node bench/web.mjs WEB_BUILD [ROUNDS] [SECONDS]');
+  console.error('usage: node bench/web.mjs WEB_BUILD [ROUNDS] [SECONDS] [SHOT.png]');
   process.exit(2);
 }
 
@@ -85,22 +87,143 @@ async function gameRound(browser, note, url) {
   return { help: t.help, close: t.first - t.closed, first: t.first, fps };
 }
 
-const barePage = `<!doctype html><canvas id="c" width="1024" height="768"></canvas><script>
-  const gl = document.getElementById('c').getContext('webgl2');
-  window.bare = { frames: 0 };
-  (function frame() {
-    gl.clearColor(0, 0, window.bare.frames % 2, 1);
-    gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
-    window.bare.frames += 1;
-    requestAnimationFrame(frame);
-  })();
-</script>`;
+// The floor the game's frames stand on: the least page that draws the
+// same scene the same way, and yields to the browser as the game does.
+// It reads cube.dat and the pictures beside the page, and every frame
+// clears a 1024x768 target of 16-bit colour (R5G6B5) and 16-bit depth,
+// draws the 27 cubies (one draw each, the plain picture), the nine of the
+// selected slice again at the same depth with the highlight of the moment,
+// and the framing picture over it all, blended by its alpha (pure blue
+// keyed out), then draws the target into the canvas and hands the browser
+// its turn with a timeout of 0, as the game's swap does (emscripten_sleep(0)
+// under ASYNCIFY). The camera is the game's at the start: azimuth 310,
+// elevation 0.5, its left-handed look-at and perspective. With ?errors it
+// also reads WebGL's error once a frame, as the game's device does at every
+// present: in Chromium that waits for the GPU process to have drawn the
+// frame, where the page alone would go on while it draws.
+const floorPage = `<!doctype html><html><body style="margin:0;background:#000;overflow:hidden">
+<canvas id="c" style="position:fixed;inset:0;width:100vw;height:100vh;display:block"></canvas><script>
+"use strict";
+window.floor = { frames: 0, ready: false };
+(async () => {
+  const canvas = document.getElementById('c');
+  canvas.width = innerWidth; canvas.height = innerHeight;
+  const gl = canvas.getContext('webgl2', { antialias: false });
+  const W = 1024, H = 768;
+  const numbers = (await (await fetch('cube.dat')).text()).split(/[\\s,]+/).filter((t) => t).map(Number);
+  // 27 cubies of 36 vertices: x y z, colour (ARGB as a signed 32-bit
+  // number), texture coordinates by vertex index as the game gives them.
+  const vertices = new ArrayBuffer(972 * 24);
+  const f = new Float32Array(vertices), u = new Uint8Array(vertices);
+  let a = 0, b = 0;
+  for (let v = 0; v < 972; ++v) {
+    f[v * 6] = numbers[v * 4]; f[v * 6 + 1] = numbers[v * 4 + 1]; f[v * 6 + 2] = numbers[v * 4 + 2];
+    const c = numbers[v * 4 + 3] >>> 0;
+    u.set([(c >> 16) & 255, (c >> 8) & 255, c & 255, c >>> 24], v * 24 + 12);
+    f[v * 6 + 4] = a; f[v * 6 + 5] = b;
+    if (b) a = a ? 0 : -1;
+    b = b ? 0 : -1;
+  }
+  const buffer = gl.createBuffer();
+  gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
+  gl.bufferData(gl.ARRAY_BUFFER, vertices, gl.STATIC_DRAW);
+  const shader = (type, text) => { const s = gl.createShader(type); gl.shaderSource(s, '#version 300 es\\nprecision highp float;\\n' + text); gl.compileShader(s); return s; };
+  const program = (vs, fs) => { const p = gl.createProgram(); gl.attachShader(p, shader(gl.VERTEX_SHADER, vs)); gl.attachShader(p, shader(gl.FRAGMENT_SHADER, fs)); gl.linkProgram(p); return p; };
+  const lit = program(\`layout(location=0) in vec3 position; layout(location=1) in vec4 diffuse; layout(location=2) in vec2 uv;
+    uniform mat4 wvp; out vec4 colour; out vec2 texcoord;
+    void main() { vec4 p = wvp * vec4(position, 1.0); gl_Position = vec4(p.x, p.y, 2.0 * p.z - p.w, p.w); colour = diffuse; texcoord = uv; }\`,
+    \`in vec4 colour; in vec2 texcoord; uniform sampler2D picture; out vec4 result;
+    void main() { vec4 t = texture(picture, texcoord); result = vec4(t.rgb * colour.rgb, t.a); }\`);
+  const quad = \`const vec2 corners[4] = vec2[4](vec2(-1,-1), vec2(1,-1), vec2(-1,1), vec2(1,1)); out vec2 uv;
+    void main() { vec2 c = corners[gl_VertexID]; uv = c * 0.5 + 0.5; gl_Position = vec4(c, 0.0, 1.0); }\`;
+  const overlay = program(quad, \`in vec2 uv; uniform sampler2D picture; out vec4 result;
+    void main() { result = texture(picture, vec2(uv.x, 1.0 - uv.y)); }\`);
+  const present = program(quad, \`in vec2 uv; uniform sampler2D picture; out vec4 result;
+    void main() { result = texture(picture, uv); }\`);
+  const vao = gl.createVertexArray();
+  gl.bindVertexArray(vao);
+  gl.enableVertexAttribArray(0); gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 24, 0);
+  gl.enableVertexAttribArray(1); gl.vertexAttribPointer(1, 4, gl.UNSIGNED_BYTE, true, 24, 12);
+  gl.enableVertexAttribArray(2); gl.vertexAttribPointer(2, 2, gl.FLOAT, false, 24, 16);
+  const empty = gl.createVertexArray();
+  // The pictures, as the game loads them: the cubies' at 128x128 in 5-6-5,
+  // point sampled and wrapping; the frame at its size, blue keyed out.
+  const pixels = async (name, w, h) => {
+    const img = new Image(); img.src = 'textures/' + name; await img.decode();
+    const c2 = new OffscreenCanvas(w, h).getContext('2d'); c2.imageSmoothingEnabled = false;
+    c2.drawImage(img, 0, 0, w, h); return c2.getImageData(0, 0, w, h).data;
+  };
+  const texture = (w, h, internal, format, type, data) => {
+    const t = gl.createTexture(); gl.bindTexture(gl.TEXTURE_2D, t);
+    gl.texImage2D(gl.TEXTURE_2D, 0, internal, w, h, 0, format, type, data);
+    for (const [k, v] of [[gl.TEXTURE_MIN_FILTER, gl.NEAREST], [gl.TEXTURE_MAG_FILTER, gl.NEAREST]]) gl.texParameteri(gl.TEXTURE_2D, k, v);
+    return t;
+  };
+  const cubies = [];
+  for (let i = 0; i < 5; ++i) {
+    const p = await pixels('wtbk' + i + '.bmp', 128, 128), t = new Uint16Array(128 * 128);
+    for (let k = 0; k < t.length; ++k) t[k] = ((p[4 * k] >> 3) << 11) | ((p[4 * k + 1] >> 2) << 5) | (p[4 * k + 2] >> 3);
+    cubies.push(texture(128, 128, gl.RGB565, gl.RGB, gl.UNSIGNED_SHORT_5_6_5, t));
+  }
+  const fp = await pixels('frame.bmp', W, H);
+  for (let k = 0; k < fp.length; k += 4) if (fp[k] === 0 && fp[k + 1] === 0 && fp[k + 2] === 255) fp[k + 3] = 0;
+  const frame = texture(W, H, gl.RGBA8, gl.RGBA, gl.UNSIGNED_BYTE, fp);
+  // The target.
+  const colour = texture(W, H, gl.RGB565, gl.RGB, gl.UNSIGNED_SHORT_5_6_5, null);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR); gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+  const depth = gl.createRenderbuffer(); gl.bindRenderbuffer(gl.RENDERBUFFER, depth);
+  gl.renderbufferStorage(gl.RENDERBUFFER, gl.DEPTH_COMPONENT16, W, H);
+  const target = gl.createFramebuffer(); gl.bindFramebuffer(gl.FRAMEBUFFER, target);
+  gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, colour, 0);
+  gl.framebufferRenderbuffer(gl.FRAMEBUFFER, gl.DEPTH_ATTACHMENT, gl.RENDERBUFFER, depth);
+  // The camera: view * projection, rows as stored, read by GLSL as columns.
+  const sub = (p, q) => p.map((x, i) => x - q[i]), dot = (p, q) => p.reduce((s, x, i) => s + x * q[i], 0);
+  const cross = (p, q) => [p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]];
+  const unit = (p) => p.map((x) => x / Math.hypot(...p));
+  const az = 310 * Math.PI / 180, el = 0.5;
+  const eye = [25 * Math.cos(el) * Math.cos(az), 25 * Math.cos(el) * Math.sin(az), 25 * Math.sin(el)];
+  const at = [2 * Math.sin(az), -2 * Math.cos(az), 0];
+  const z = unit(sub(at, eye)), x = unit(cross([0, 0, 1], z)), y = cross(z, x);
+  const view = [x[0], y[0], z[0], 0, x[1], y[1], z[1], 0, x[2], y[2], z[2], 0, -dot(x, eye), -dot(y, eye), -dot(z, eye), 1];
+  const ys = 1 / Math.tan(Math.PI / 8), zn = 0.1, zf = 500;
+  const proj = [ys, 0, 0, 0, 0, ys, 0, 0, 0, 0, zf / (zf - zn), 1, 0, 0, -zn * zf / (zf - zn), 0];
+  const wvp = new Float32Array(16);
+  for (let r = 0; r < 4; ++r) for (let c = 0; c < 4; ++c) for (let k = 0; k < 4; ++k) wvp[r * 4 + c] += view[r * 4 + k] * proj[k * 4 + c];
+  gl.useProgram(lit); gl.uniformMatrix4fv(gl.getUniformLocation(lit, 'wvp'), false, wvp);
+  const scale = Math.min(canvas.width / W, canvas.height / H);
+  const to = [Math.round((canvas.width - W * scale) / 2), Math.round((canvas.height - H * scale) / 2), Math.round(W * scale), Math.round(H * scale)];
+  const start = performance.now();
+  const readErrors = new URLSearchParams(location.search).has('errors');
+  window.floor.ready = true;
+  function draw() {
+    gl.bindFramebuffer(gl.FRAMEBUFFER, target); gl.viewport(0, 0, W, H);
+    gl.clearColor(0, 0, 0, 1); gl.clearDepth(1); gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
+    gl.enable(gl.DEPTH_TEST); gl.depthFunc(gl.LEQUAL); gl.disable(gl.BLEND);
+    gl.useProgram(lit); gl.bindVertexArray(vao);
+    gl.bindTexture(gl.TEXTURE_2D, cubies[0]);
+    for (let i = 0; i < 27; ++i) gl.drawArrays(gl.TRIANGLES, i * 36, 36);
+    gl.bindTexture(gl.TEXTURE_2D, cubies[1 + (Math.floor((performance.now() - start) / 150) % 4)]);
+    for (let i = 0; i < 9; ++i) gl.drawArrays(gl.TRIANGLES, i * 36, 36);
+    gl.useProgram(overlay); gl.bindVertexArray(empty); gl.bindTexture(gl.TEXTURE_2D, frame);
+    gl.enable(gl.BLEND); gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA); gl.disable(gl.DEPTH_TEST);
+    gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, null); gl.viewport(0, 0, canvas.width, canvas.height);
+    gl.clear(gl.COLOR_BUFFER_BIT); gl.disable(gl.BLEND);
+    gl.viewport(...to); gl.useProgram(present); gl.bindTexture(gl.TEXTURE_2D, colour);
+    gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+    if (readErrors) gl.getError();
+    window.floor.frames += 1;
+    setTimeout(draw, 0);
+  }
+  draw();
+})();
+</script></body></html>`;
 
-async function bareRound(browser, note) {
+async function floorRound(browser, note, url, query = '') {
   const page = await newPage(browser, note);
-  await page.setContent(barePage);
-  await waitUntil(page, 'the bare WebGL2 page drew nothing', 30, () => window.bare.frames > 2);
-  const fps = await rate(page, () => ({ frames: window.bare.frames, at: performance.now() }));
+  await page.goto(`${url}zarvo-bench-floor.html${query}`, { waitUntil: 'load', timeout: 60000 });
+  await waitUntil(page, 'the floor page drew nothing', 30, () => window.floor.frames > 2);
+  const fps = await rate(page, () => ({ frames: window.floor.frames, at: performance.now() }));
   await page.close();
   return fps;
 }
@@ -112,7 +235,11 @@ const median = (xs) => {
 };
 
 const work = mkdtempSync(path.join(os.tmpdir(), 'zarvo-web-bench-'));
-const site = await serve(webBuild);
+// The floor page is served beside the game's, from a folder of its own.
+const floorFolder = path.join(work, 'floor');
+mkdirSync(floorFolder);
+writeFileSync(path.join(floorFolder, 'zarvo-bench-floor.html'), floorPage);
+const site = await serve(webBuild, [floorFolder]);
 let browser;
 let status = 0;
 try {
@@ -122,27 +249,40 @@ try {
               `load average ${os.loadavg().map((l) => l.toFixed(2)).join(' ')}`);
   // A round of each first, not counted: the browser's caches warm.
   await gameRound(browser, note, site.url);
-  await bareRound(browser, note);
+  await floorRound(browser, note, site.url);
+  if (floorShot) {
+    const page = await newPage(browser, note);
+    await page.goto(`${site.url}zarvo-bench-floor.html`, { waitUntil: 'load', timeout: 60000 });
+    await waitUntil(page, 'the floor page drew nothing', 30, () => window.floor.frames > 2);
+    await page.screenshot({ path: floorShot, type: 'png' });
+    await page.close();
+  }
   const game = [];
-  const bare = [];
+  const floor = [];
+  const checked = [];
   for (let r = 0; r < rounds; ++r) {
     // The order turns every round, so that the machine's drift falls on both.
     if (r % 2) {
-      bare.push(await bareRound(browser, note));
+      floor.push(await floorRound(browser, note, site.url));
+      checked.push(await floorRound(browser, note, site.url, '?errors'));
       game.push(await gameRound(browser, note, site.url));
     } else {
       game.push(await gameRound(browser, note, site.url));
-      bare.push(await bareRound(browser, note));
+      checked.push(await floorRound(browser, note, site.url, '?errors'));
+      floor.push(await floorRound(browser, note, site.url));
     }
   }
   const ms = (x) => `${x.toFixed(0)} ms`;
   const gameFps = median(game.map((g) => g.fps));
-  const bareFps = median(bare);
+  const floorFps = median(floor);
+  const checkedFps = median(checked);
   console.log(`web load -> help box       ${ms(median(game.map((g) => g.help)))}`);
   console.log(`web help closed -> frame   ${ms(median(game.map((g) => g.close)))}`);
   console.log(`web load -> first frame    ${ms(median(game.map((g) => g.first)))}`);
-  console.log(`web frames a second        ${gameFps.toFixed(1)} (bare WebGL2 page ${bareFps.toFixed(1)}; ` +
-              `ratio ${(gameFps / bareFps).toFixed(2)})`);
+  console.log(`web frames a second        ${gameFps.toFixed(1)} (the same scene on the least page ` +
+              `${floorFps.toFixed(1)}; ratio ${(gameFps / floorFps).toFixed(2)})`);
+  console.log(`                           (that page reading WebGL's error once a frame, as the game does: ` +
+              `${checkedFps.toFixed(1)}; ratio ${(gameFps / checkedFps).toFixed(2)})`);
   console.log(`(${rounds} rounds, medians; frames counted over ${seconds} s)`);
 } catch (e) {
   console.error(`bench/web.mjs: ${e.message} (the browser's log: ${path.join(work, 'chromium.log')})`);

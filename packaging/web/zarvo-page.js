@@ -7,7 +7,9 @@
 //   frames     the frames the game has presented
 //   boxes      every box shown so far, {title, text}
 // The query ?data=NAME loads the data package NAME.data (through its
-// loader NAME.data.js) instead of zarvo.data.
+// loader NAME.data.js, beside the page) instead of zarvo.data; NAME is
+// letters, digits, '_' and '-', 64 at most, and with any other the page
+// loads nothing and says so.
 "use strict";
 
 (function () {
@@ -49,8 +51,16 @@
   box.addEventListener("keyup", (e) => e.stopPropagation());
   box.addEventListener("keypress", (e) => e.stopPropagation());
 
-  // The right button turns the cube: no context menu over the game.
+  // The right button turns the cube: no context menu over the game (nor
+  // the long press's menu on a touch screen).
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+
+  // On a touch screen the lines on how to play say the fingers' controls
+  // too, and only those where there is no mouse.
+  const touch = navigator.maxTouchPoints > 0 || "ontouchstart" in window;
+  const mouse = !touch || window.matchMedia("(any-pointer: fine)").matches;
+  document.documentElement.classList.toggle("touch", touch);
+  document.documentElement.classList.toggle("touch-only", touch && !mouse);
 
   function end(status, why) {
     if (page.state === "ended") return;
@@ -88,7 +98,7 @@
     },
   };
 
-  const dataName = new URLSearchParams(location.search).get("data") || "zarvo";
+  const dataName = new URLSearchParams(location.search).get("data") ?? "zarvo";
   function load(src) {
     return new Promise((resolve, reject) => {
       const script = document.createElement("script");
@@ -98,7 +108,9 @@
       document.body.appendChild(script);
     });
   }
-  load(encodeURIComponent(dataName) + ".data.js")
+  (/^[A-Za-z0-9_-]{1,64}$/.test(dataName)
+    ? load(dataName + ".data.js")
+    : Promise.reject(new Error("no data package is named " + JSON.stringify(dataName.slice(0, 80)))))
     .then(() => load("zarvo.js"))
     .catch((error) => {
       loading.textContent = error.message;

@@ -4,17 +4,23 @@
 // lines; the first frame's target equals the Linux program's; a quarter
 // turn, a snap back and an orbit by mouse show on the picture (the Linux
 // build's view_check judges the screenshots), also on a wider window,
-// where the picture is letterboxed; Esc ends the game and the page says
-// so; a data file missing from the package brings the failure dialog
-// naming it.
+// where the picture is letterboxed; on an emulated phone, by touch alone,
+// each of slices 0, 3 and 6 chosen and turned, a snap back and an orbit
+// (a slide that chooses turns nothing), the page taking the touches and
+// saying how to play by touch, and held upright the whole picture; Esc
+// ends the game and the page says so; a data file missing from the
+// package brings the failure dialog naming it; ?data= takes a package's
+// name and nothing else.
 //
 //   node page_e2e.mjs WEB_BUILD LINUX_BUILD CASE
 //     CASE: help | first-frame | quarter-turn | snap-back | orbit | letterbox | escape |
-//           wtbk3-missing | frame-missing
+//           wtbk3-missing | frame-missing | touch-slices | touch-snap-back | touch-orbit |
+//           touch-page | data-name
 //
-// WEB_BUILD holds the page and, under tests/e2e_web/, the test programs
-// and pages built for the web (box_words.js, the first frames' page, the
-// data packages each without a picture), served beside the page; LINUX_BUILD
+// WEB_BUILD holds the page, alone in page/ (served from there, as make
+// serve-web serves it), and under tests/e2e_web/ the test programs and
+// pages built for the web (box_words.js, the first frames' page, the data
+// packages each without a picture), served beside the page; LINUX_BUILD
 // holds first_frames and tests/e2e/view_check. With ZARVO_E2E_SHOTS set to
 // a folder, the screenshots checked are kept there. Answers 0 when the case
 // holds, 1 (with one line saying what failed) when it does not.
@@ -126,6 +132,7 @@ function sameBox(seen, want, what) {
 async function closeDialog(page, how = 'Enter') {
   const shown = await page.evaluate(() => window.zarvoPage.boxes.length);
   if (how === 'click') await page.click('#box-ok');
+  else if (how === 'tap') await page.tap('#box-ok');
   else await page.keyboard.press(how);
   await waitUntil(page, 'the dialog did not close', 30, (n) =>
     document.getElementById('box')?.open === false || window.zarvoPage.boxes.length > n, shown);
@@ -223,6 +230,85 @@ async function drag(page, slice, n, dx, dy) {
   await chooseSlice(page, slice);
   await page.mouse.down({ button: 'left' });
   await moves(page, n, dx, dy);
+}
+
+// --- Fingers -----------------------------------------------------------------
+
+// A phone held sideways and upright, as Chromium emulates one: a touch
+// screen, no mouse of its own, two device pixels to a CSS pixel.
+const phone = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true };
+const upright = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: false };
+
+// The fingers on the screen, each {id, x, y} in the game's picture's own
+// pixels, sent where they lie on the page as one touch event
+// (touchStart, touchMove; touchEnd lifts them all).
+async function touch(page, type, points = []) {
+  page.cdp ??= await page.createCDPSession();
+  const p = page.picture;
+  await page.cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: points.map((f) => ({ id: f.id, x: p.x + f.x * p.scale, y: p.y + f.y * p.scale })),
+  });
+}
+
+// Fingers landed at POINTS moved by (dx, dy) N times, one touch event a
+// frame, so that the game takes each as one move.
+async function slideFingers(page, points, n, dx, dy) {
+  for (let i = 0; i < n; ++i) {
+    for (const f of points) {
+      f.x += dx;
+      f.y += dy;
+    }
+    await touch(page, 'touchMove', points);
+    await framesPass(page, 2);
+  }
+}
+
+// One finger dragged N times by (dx, dy) from (x, y), not lifted.
+async function fingerDrag(page, n, dx, dy, x = 512, y = 600) {
+  const finger = [{ id: 1, x, y }];
+  await touch(page, 'touchStart', finger);
+  await framesPass(page, 2);
+  await slideFingers(page, finger, n, dx, dy);
+}
+
+// A tap, then a finger that slides by each of MOVES in turn and stays down:
+// moves with no button, which choose the slice.
+async function tapThenSlide(page, moves, x = 512, y = 600) {
+  await touch(page, 'touchStart', [{ id: 1, x, y }]);
+  await touch(page, 'touchEnd');
+  const finger = [{ id: 2, x, y }];
+  await touch(page, 'touchStart', finger);
+  await framesPass(page, 2);
+  for (const [dx, dy] of moves) await slideFingers(page, finger, 1, dx, dy);
+}
+
+const lift = (page) => touch(page, 'touchEnd');
+
+// What the page shows of its text on how to play and of its word on
+// turning the screen sideways: shown or not, and where.
+async function pageWords(page) {
+  return page.evaluate(() => {
+    const shown = (el) => !!el && getComputedStyle(el).display !== 'none' && el.getClientRects().length > 0 &&
+      !el.closest('[hidden]');
+    const rect = (el) => {
+      const r = el.getBoundingClientRect();
+      return { top: r.top, bottom: r.bottom, left: r.left, right: r.right };
+    };
+    const side = document.getElementById('sideways');
+    return {
+      mouseLine: shown(document.querySelector('#how-to-play .mouse-line')),
+      touchLine: shown(document.querySelector('#how-to-play .touch-line')),
+      touchText: document.querySelector('#how-to-play .touch-line')?.textContent ?? '',
+      sideways: shown(side),
+      sidewaysAt: side && rect(side),
+      canvas: (() => {
+        const c = getComputedStyle(document.getElementById('canvas'));
+        return { touchAction: c.touchAction, userSelect: c.userSelect || c.webkitUserSelect,
+                 overscroll: getComputedStyle(document.body).overscrollBehaviorY };
+      })(),
+    };
+  });
 }
 
 // The page with the game started: help closed (by the key given), the
@@ -362,6 +448,169 @@ cases.letterbox = async (browser, note, url) => {
   await endGame(page);
 };
 
+// The turns the touch cases make, as view_check names them: slice 3 and
+// slice 0 dragged up, slice 6 dragged to the right.
+const up3 = '3-';
+const right6 = '6+';
+const up0 = '0+';
+
+cases['touch-slices'] = async (browser, note, url) => {
+  // On a phone held sideways, by touch alone: a tap and a slide across
+  // choose slice 3, a drag up turns it a quarter; a long slide up and
+  // down chooses slice 6 and turns nothing while the finger is still down;
+  // a drag to the right turns 6; a slide across chooses 0 (from 6); a drag
+  // up turns it. Each judged on the picture.
+  const page = await startGame(browser, note, url, 'tap', phone);
+  // The fingers alone reach the game: the browser makes no mouse of them
+  // over the canvas (the game's touch handler cancels them).
+  await page.evaluate(() => {
+    window.zarvoMice = 0;
+    for (const kind of ['mousedown', 'mousemove', 'mouseup']) {
+      document.getElementById('canvas').addEventListener(kind, () => { window.zarvoMice += 1; });
+    }
+  });
+  await tapThenSlide(page, [[40, 0]]);
+  await lift(page);
+  await fingerDrag(page, 10, 0, -30);
+  await lift(page);
+  keep(await waitScreen(page, true, 310, 0.5, up3), 'slice-3');
+  // Twelve moves up: as a drag they would turn slice 3 past a quarter.
+  await tapThenSlide(page, Array(12).fill([0, -30]));
+  keep(await waitScreen(page, true, 310, 0.5, up3), 'choosing-6-finger-down');
+  await lift(page);
+  await fingerDrag(page, 10, 30, 0, 300, 600);
+  await lift(page);
+  keep(await waitScreen(page, true, 310, 0.5, up3, right6), 'slice-6');
+  await tapThenSlide(page, [[40, 0]]);
+  await lift(page);
+  await fingerDrag(page, 10, 0, -30);
+  await lift(page);
+  keep(await waitScreen(page, true, 310, 0.5, up3, right6, up0), 'slice-0');
+  const mice = await page.evaluate(() => window.zarvoMice);
+  if (mice !== 0) fail(`the browser made ${mice} mouse events of the fingers over the canvas`);
+  say('by touch: slices 3, 6 and 0 chosen and each turned a quarter; the slide that chose 6 turned nothing');
+  await endGame(page);
+};
+
+cases['touch-snap-back'] = async (browser, note, url) => {
+  // Three steps by one finger, then lifting it turns the slice back.
+  const page = await startGame(browser, note, url, 'tap', phone);
+  await fingerDrag(page, 3, 0, -30);
+  keep(await waitScreen(page, false, 310, 0.5), 'three-steps');
+  await lift(page);
+  keep(await waitScreen(page, true, 310, 0.5), 'snapped-back');
+  say('by touch: three steps snapped back to the start');
+  await endGame(page);
+};
+
+cases['touch-orbit'] = async (browser, note, url) => {
+  // Two fingers dragged right together, eighteen times: azimuth 310 + 90
+  // = 40. Then the mouse beside them: four right-button moves up give
+  // elevation 0.9.
+  const page = await startGame(browser, note, url, 'tap', phone);
+  const fingers = [{ id: 1, x: 300, y: 400 }, { id: 2, x: 500, y: 420 }];
+  await touch(page, 'touchStart', fingers.slice(0, 1));
+  await touch(page, 'touchStart', fingers);
+  await framesPass(page, 2);
+  await slideFingers(page, fingers, 18, 30, 0);
+  await lift(page);
+  keep(await waitScreen(page, true, 40, 0.5), 'azimuth-40');
+  await moveTo(page, 300, 400);
+  await page.mouse.down({ button: 'right' });
+  await moves(page, 4, 0, -30);
+  await page.mouse.up({ button: 'right' });
+  keep(await waitScreen(page, true, 40, 0.9), 'mouse-elevation-0.9');
+  say('two fingers orbited to azimuth 40; the mouse beside them to elevation 0.9');
+  await endGame(page);
+};
+
+cases['touch-page'] = async (browser, note, url) => {
+  // On a phone the canvas takes every touch, the lines on how to play say
+  // the fingers' controls (at the end too); held upright the picture is
+  // shown whole, with the word on turning it sideways below it.
+  const page = await startGame(browser, note, url, 'tap', phone);
+  const flat = await pageWords(page);
+  if (flat.canvas.touchAction !== 'none') fail(`the canvas's touch-action is ${flat.canvas.touchAction}, not none`);
+  if (flat.canvas.userSelect !== 'none') fail(`the canvas's text can be selected (user-select ${flat.canvas.userSelect})`);
+  if (flat.canvas.overscroll !== 'none') fail(`the page pulls to refresh (overscroll-behavior ${flat.canvas.overscroll})`);
+  if (flat.sideways) fail('held sideways, the page still asks to turn the phone sideways');
+  const wide = path.join(work, 'phone-sideways.png');
+  await page.screenshot({ path: wide, type: 'png' });
+  keep(wide.replace(/\.png$/, '.bmp'), 'sideways');
+  // Turned upright while it plays, and back.
+  await turnPhone(page, upright);
+  keep(await waitScreen(page, true, 310, 0.5), 'turned-upright');
+  belowPicture(page, await pageWords(page));
+  await turnPhone(page, phone);
+  await waitScreen(page, true, 310, 0.5);
+  if ((await pageWords(page)).sideways) fail('turned sideways again, the page still asks to turn the phone sideways');
+  await endGame(page);
+  const ended = await pageWords(page);
+  if (!ended.touchLine) fail('at the end of the game the page does not say how to play by touch');
+  if (!/tap, then slide/i.test(ended.touchText) || !/two fingers/i.test(ended.touchText)) {
+    fail(`the line on playing by touch does not say the gestures: ${JSON.stringify(ended.touchText)}`);
+  }
+  say(`at the end: ${ended.touchText}${ended.mouseLine ? ' (and the mouse\'s line)' : ''}`);
+
+  // Started upright: the whole picture, the word below it, and a finger
+  // turns there too.
+  const tall = await startGame(browser, note, url, 'tap', upright);
+  keep(await waitScreen(tall, true, 310, 0.5), 'upright-picture');
+  const words = await pageWords(tall);
+  belowPicture(tall, words);
+  await fingerDrag(tall, 10, 0, -30);
+  await lift(tall);
+  keep(await waitScreen(tall, true, 310, 0.5, up0), 'upright-turned');
+  const p = tall.picture;
+  const whole = path.join(work, 'phone-upright.png');
+  await tall.screenshot({ path: whole, type: 'png' });
+  keep(whole.replace(/\.png$/, '.bmp'), 'upright');
+  say(`upright: the whole picture at ${1024 * p.scale}x${768 * p.scale}, the word below it at ${words.sidewaysAt.top}`);
+  await endGame(tall);
+};
+
+// The phone turned: the page takes the new size, and the picture stands
+// where a page of that size shows it.
+async function turnPhone(page, viewport) {
+  await page.setViewport(viewport);
+  page.picture = pictureOn(viewport);
+  await waitUntil(page, 'the canvas did not take the turned screen\'s size', 30, (w, h) => {
+    const c = document.getElementById('canvas');
+    return c.width === w && c.height === h;
+  }, viewport.width, viewport.height);
+  await framesPass(page, 2);
+}
+
+// Upright, the word on turning sideways is shown, below the whole picture
+// and on the screen.
+function belowPicture(page, words) {
+  const p = page.picture;
+  const bottom = p.y + 768 * p.scale;
+  if (!words.sideways) fail('held upright, the page does not say that the game plays best sideways');
+  if (words.sidewaysAt.top < bottom || words.sidewaysAt.bottom > page.viewport().height) {
+    fail(`the word on turning sideways (${words.sidewaysAt.top}-${words.sidewaysAt.bottom}) is not below the picture ` +
+         `(which ends at ${bottom}) on the screen`);
+  }
+}
+
+cases['data-name'] = async (browser, note, url, site) => {
+  // ?data= takes a package's name, not a path: the page loads nothing for
+  // any other and says so.
+  for (const name of ['uploads%2Fevil', '..%2Fzarvo', 'evil.data.js%3F', 'x'.repeat(65), '']) {
+    const page = await openGame(browser, note, url, `data=${name}`);
+    const ended = await waitUntil(page, `the page did not refuse ?data=${name}`, 30, () =>
+      window.zarvoPage.state === 'ended' && { status: window.zarvoPage.exitStatus,
+                                              text: document.getElementById('ended-text').textContent });
+    if (ended.status !== 1 || !/no data package/.test(ended.text)) {
+      fail(`?data=${name} ended with status ${ended.status}: ${JSON.stringify(ended.text)}`);
+    }
+    await page.close();
+  }
+  const asked = [...site.requests.keys()].filter((p) => p.endsWith('.js') && p !== '/zarvo-page.js');
+  if (asked.length) fail(`the page asked for ${asked.join(', ')} with a name it should refuse`);
+  say('?data= refused a path, a climb, a query, 65 letters and nothing, and loaded no script for them');
+};
+
 cases['first-frame'] = async (browser, note, url) => {
   // The device's target at each brightness of the start, written by the
   // same harness program in each build, compared pixel by pixel.
@@ -438,18 +687,19 @@ async function main() {
     console.error(`page_e2e: unknown case ${caseName} (one of ${Object.keys(cases).join(', ')})`);
     return 2;
   }
-  for (const f of [path.join(webBuild, 'index.html'), path.join(webBuild, 'zarvo.wasm'), viewCheck]) {
+  const pageFolder = path.join(webBuild, 'page');
+  for (const f of [path.join(pageFolder, 'index.html'), path.join(pageFolder, 'zarvo.wasm'), viewCheck]) {
     if (!existsSync(f)) {
       console.error(`page_e2e ${caseName}: ${f} is not built`);
       return 1;
     }
   }
-  const site = await serve(webBuild, [testFolder]);
+  const site = await serve(pageFolder, [testFolder]);
   let browser;
   try {
     let note;
     ({ browser, note } = await launch(log));
-    await cases[caseName](browser, note, site.url);
+    await cases[caseName](browser, note, site.url, site);
     return 0;
   } catch (e) {
     console.error(`page_e2e ${caseName}: ${[Failure, TimedOut, NotThere].some((c) => e instanceof c) ? e.message : e.stack}`);

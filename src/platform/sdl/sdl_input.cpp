@@ -77,6 +77,9 @@ std::optional<event> translate(const SDL_Event& e, int16_t shift) {
             return std::nullopt;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            // The mouse SDL makes of a finger: the fingers' own events
+            // stand for it (touch_gestures.hpp).
+            if (e.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;
             if (const auto button = button_changed(e.button.button)) {
                 const event_kind kind =
                     e.type == SDL_MOUSEBUTTONDOWN ? event_kind::mouse_down : event_kind::mouse_up;
@@ -84,6 +87,7 @@ std::optional<event> translate(const SDL_Event& e, int16_t shift) {
             }
             return std::nullopt;
         case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
             return pointer_event(event_kind::mouse_move, buttons_held(e.motion.state), shift, e.motion.x,
                                  e.motion.y);
         case SDL_QUIT:

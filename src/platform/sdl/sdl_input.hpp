@@ -31,7 +31,8 @@ std::optional<int16_t> button_changed(uint8_t sdl_button);
 // The game's event for an SDL event, with the shift state held when it
 // arrived (SDL tells it with key events only); nothing for what the game
 // has no handler for: key-ups, keys without a code, the side buttons,
-// window events other than the close button, and the rest. Pointer
+// window events other than the close button, the mouse events SDL makes
+// of a finger (the fingers' own are taken instead), and the rest. Pointer
 // positions stay in window pixels.
 std::optional<event> translate(const SDL_Event& e, int16_t shift);
 

@@ -13,6 +13,8 @@
 #include "platform/sdl/screen.hpp"
 #include "platform/sdl/session_end.hpp"
 #include "platform/sdl/sdl_input.hpp"
+#include "platform/sdl/sdl_touch.hpp"
+#include "platform/touch_gestures.hpp"
 #include "platform/window_icon.hpp"
 #include "support/error.hpp"
 #include "support/file_names.hpp"
@@ -74,6 +76,7 @@ void sdl_windowing::open_window() {
     covered_ = false;
     pending_.clear();
     tick_pending_ = false;
+    touch_ = {};
     mods_ = static_cast<uint16_t>(SDL_GetModState());
     timer_start_ms_ = SDL_GetTicks64();
     next_tick_ms_ = timer_start_ms_ + static_cast<uint64_t>(style_.timer1_interval_ms);
@@ -162,6 +165,8 @@ void sdl_windowing::collect() {
         polled_ = true;
     }
     std::vector<pending> batch;
+    std::vector<event> made;
+    uint32_t last_timestamp = 0;
     SDL_Event events[64];
     for (;;) {
         const int n = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -170,11 +175,20 @@ void sdl_windowing::collect() {
         for (int i = 0; i < n; ++i) {
             const SDL_Event& e = events[i];
             if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) mods_ = e.key.keysym.mod;
-            if (const auto ev = sdl::translate(e, sdl::shift_state(mods_))) {
-                batch.push_back({*ev, e.common.timestamp, 0});
+            made.clear();
+            if (const auto f = sdl::finger_on(e, window_)) {
+                touch_.take(*f, made);
+            } else if (const auto ev = sdl::translate(e, sdl::shift_state(mods_))) {
+                touch_.flush(made);
+                made.push_back(*ev);
             }
+            for (const event& ev : made) batch.push_back({ev, e.common.timestamp, 0});
+            last_timestamp = e.common.timestamp;
         }
     }
+    made.clear();
+    touch_.flush(made);
+    for (const event& ev : made) batch.push_back({ev, last_timestamp, 0});
     const uint64_t now = SDL_GetTicks64();
     if (!tick_pending_ && now >= next_tick_ms_) {
         // One tick for however many intervals have passed, placed after the

@@ -40,6 +40,7 @@
 
 #include "platform/event.hpp"
 #include "platform/pointer_mapping.hpp"
+#include "platform/touch_gestures.hpp"
 #include "platform/windowing.hpp"
 
 namespace platform {
@@ -109,6 +110,8 @@ private:
     // The modifier keys held as of the last event collected: SDL reports
     // them with key events only, so mouse events take them from here.
     uint16_t mods_ = 0;
+    // The fingers on a touch screen, as the mouse events they stand for.
+    touch_gestures touch_;
 };
 
 }  // namespace platform
