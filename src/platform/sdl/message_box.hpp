@@ -11,9 +11,9 @@ namespace platform::sdl {
 struct box_content {
     std::string title;
     std::string text;  // lines separated by CR LF
-    SDL_MessageBoxColorScheme colours{};
-    // The window the box stays above; none centres it on the screen.
-    SDL_Window* owner = nullptr;
+    // The game's main window, shown or still hidden; none before it is made
+    // and once it is gone. Each system decides what the box makes of it.
+    SDL_Window* main_window = nullptr;
 };
 
 // Shows the box and returns once the player has closed it. Raises

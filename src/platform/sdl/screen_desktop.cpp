@@ -7,8 +7,4 @@ Uint32 main_window_flags() { return 0; }
 // The desktop's full screen, at the desktop's own resolution.
 int cover_screen(SDL_Window* window) { return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP); }
 
-void at_pump() {}
-
-int end_program(int status) { return status; }
-
 }  // namespace platform::sdl

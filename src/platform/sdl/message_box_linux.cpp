@@ -35,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sdl/box_colours.hpp"
 #include "platform/sdl/message_box.hpp"
 #include "platform/sdl/session_end.hpp"
 #include "platform/windowing.hpp"
@@ -212,7 +213,10 @@ std::vector<std::string> copy_environment(const box_content& box) {
     const char* driver = SDL_GetCurrentVideoDriver();
     entries.push_back(std::string(title_variable) + "=" + box.title);
     entries.push_back(std::string(text_variable) + "=" + box.text);
-    entries.push_back(std::string(colours_variable) + "=" + colours_text(box.colours));
+    // The same colours whatever the screen's depth (box_colours.hpp).
+    const bool shown = box.main_window && !(SDL_GetWindowFlags(box.main_window) & SDL_WINDOW_HIDDEN);
+    entries.push_back(std::string(colours_variable) + "=" +
+                      colours_text(box_colour_scheme_for_display(shown ? SDL_GetWindowDisplayIndex(box.main_window) : 0)));
     entries.push_back(std::string(driver_variable) + "=" + (driver ? driver : ""));
     return entries;
 }
