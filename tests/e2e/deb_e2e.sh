@@ -54,7 +54,7 @@ share=usr/share/games/zarvo
 data_files=(cube.dat textures/frame.bmp textures/wtbk0.bmp textures/wtbk1.bmp textures/wtbk2.bmp textures/wtbk3.bmp
             textures/wtbk4.bmp)
 {
-  printf '%s\n' usr/games/zarvo $lib/zarvo usr/share/applications/zarvo.desktop \
+  printf '%s\n' usr/games/zarvo $lib/zarvo $lib/zarvo-box usr/share/applications/zarvo.desktop \
     usr/share/doc/zarvo/changelog.gz usr/share/doc/zarvo/copyright \
     usr/share/icons/hicolor/256x256/apps/zarvo.png usr/share/icons/hicolor/32x32/apps/zarvo.png \
     usr/share/lintian/overrides/zarvo usr/share/man/man6/zarvo.6.gz usr/share/metainfo/org.zarvo.Zarvo.metainfo.xml

@@ -141,6 +141,18 @@ need_display() {  # script name
 
 # Makes the scratch folder $work and, at exit, ends the program in $pid if
 # it still runs and removes $work and any paths in $also_remove.
+# A folder of the game's own: the program copied there (not linked: it
+# finds its data and its box program in the folder of its real file) with
+# its box program, its data and an empty record of the boxes it shows
+# ($1/box-record.txt, which a box program built for the tests appends to).
+copy_game() {  # folder, zarvo, build dir
+  mkdir -p "$1"
+  cp "$2" "$1/zarvo"
+  cp "$(dirname "$2")/zarvo-box" "$3/cube.dat" "$1/"
+  cp -r "$3/textures" "$1/"
+  : >"$1/box-record.txt"
+}
+
 scratch_folder() {  # name prefix
   work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
   pid=""

@@ -8,6 +8,7 @@
 
 #include "platform/event.hpp"
 #include "platform/pointer_mapping.hpp"
+#include "platform/program_folder.hpp"
 #include "platform/sdl/message_box.hpp"
 #include "platform/sdl/pump_hook.hpp"
 #include "platform/sdl/screen.hpp"
@@ -15,7 +16,6 @@
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/window_icon.hpp"
 #include "support/error.hpp"
-#include "support/file_names.hpp"
 
 namespace platform {
 namespace {
@@ -107,12 +107,11 @@ void sdl_windowing::message_box(const std::string& text, const std::string& titl
 }
 
 std::filesystem::path sdl_windowing::app_path() const {
-    char* base = SDL_GetBasePath();
-    if (!base) sdl_failure("cannot find the program's folder");
-    std::filesystem::path folder = support::path_of(base);
-    SDL_free(base);
-    // SDL answers with a trailing separator.
-    return folder.has_filename() ? folder : folder.parent_path();
+    // SDL's own answer on Linux is the folder of /proc/self/exe, which is the
+    // dynamic loader's for a game started through it.
+    std::filesystem::path folder = program_folder();
+    if (folder.empty()) throw support::error(support::errc::invalid_argument, "the system does not name the program's folder");
+    return folder;
 }
 
 void sdl_windowing::cover_with_back_buffer(int width, int height) {
