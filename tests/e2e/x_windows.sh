@@ -93,6 +93,8 @@ launch_game() {
   pid=$!
 }
 
+has_window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
 # The game up and drawing: the help box closed with OK (Return), the main
 # window covering the screen, and game_check content with a screenshot.
 # Leaves the main window's id in $main and the screenshot in $work/scene.ppm.
@@ -100,11 +102,17 @@ start_playing() {
   launch_game
   local box
   box=$(wait_window Zarvo)
-  xdotool windowactivate --sync "$box" key --clearmodifiers Return
+  if has_window_manager; then
+    xdotool windowactivate --sync "$box" key --clearmodifiers Return
+  else
+    # (Only a window manager activates windows.)
+    xdotool windowfocus --sync "$box" key --clearmodifiers Return
+  fi
   wait_gone "$box"
   main=$(wait_window Zarvo)
   wait_covers_screen "$main"
-  xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN || fail "the main window is not full screen"
+  # (Full screen is a window manager's state; a bare display has none.)
+  ! has_window_manager || xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN || fail "the main window is not full screen"
   # Keep the pointer still from here on: moves choose the slice.
   wait_scene 0 0 "$work/scene.ppm"
 }
