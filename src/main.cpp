@@ -7,8 +7,8 @@
 
 #include "d3d/gl/gl_backend.hpp"
 #include "d3d/backend.hpp"
-#include "platform/sdl/process_start.hpp"
 #include "platform/sdl/display_check.hpp"
+#include "platform/sdl/process_start.hpp"
 #include "platform/sdl/program_end.hpp"
 #include "platform/sdl/sdl_windowing.hpp"
 #include "shell/zarvo.hpp"

@@ -21,7 +21,6 @@
 
 #include "platform/program_folder.hpp"
 #include "platform/sdl/box_request.hpp"
-#include "platform/sdl/message_box.hpp"
 #include "platform/wrap_lines.hpp"
 
 namespace {
@@ -32,6 +31,11 @@ using platform::sdl::box_request;
 // what the player was shown: only in builds made for the tests
 // (ZARVO_BOX_RECORD).
 constexpr bool keeps_record = ZARVO_BOX_RECORD != 0;
+
+// How wide a line of a box's text may be drawn, in pixels: with the 23
+// pixels SDL's X11 box leaves on either side (measured on Xvfb), a box at
+// most 640 pixels wide, which an 800x600 screen shows whole.
+constexpr int box_text_width = 640 - 2 * 23 - 14;
 
 // Xlib's rectangle, as Xutf8TextExtents fills it.
 struct x_rectangle {
@@ -59,8 +63,8 @@ public:
         char** missing = nullptr;
         int missing_count = 0;
         char* default_string = nullptr;
-        // SDL's own font set for its X11 box. The copy ends with the box, and
-        // the display and font set with it.
+        // SDL's own font set for its X11 box. The box program ends with the
+        // box, and the display and font set with it.
         font_set_ = create(display, "-*-*-medium-r-normal--*-120-*-*-*-*-*-*", &missing, &missing_count,
                            &default_string);
         if (missing) free_list(missing);
@@ -116,7 +120,7 @@ int main() {
     // standard error: on X the box program finds no zenity to start.
     if (box->driver == "x11") setenv("PATH", "", 1);
     const x_font_measure measure;
-    const std::vector<std::string> lines = platform::wrap_lines(box->text, platform::sdl::box_text_width,
+    const std::vector<std::string> lines = platform::wrap_lines(box->text, box_text_width,
                                                                 [&measure](std::string_view s) { return measure(s); });
     std::string body = lines.front();
     for (std::size_t i = 1; i < lines.size(); ++i) body += '\n' + lines[i];

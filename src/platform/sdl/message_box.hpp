@@ -22,9 +22,4 @@ struct box_content {
 // is up.
 void show_box(const box_content& box);
 
-// How wide a line of a box's text may be drawn, in pixels: with the 23
-// pixels SDL's X11 box leaves on either side (measured on Xvfb), a box at
-// most 640 pixels wide, which an 800x600 screen shows whole.
-inline constexpr int box_text_width = 640 - 2 * 23 - 14;
-
 }  // namespace platform::sdl
