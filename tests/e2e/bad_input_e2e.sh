@@ -211,6 +211,13 @@ case "$case_name" in
     start -u DISPLAY -u WAYLAND_DISPLAY
     expect_one_line "^zarvo: cannot open the display: no display is set \(DISPLAY and WAYLAND_DISPLAY are empty\)$"
     exit 0 ;;
+  box-program-missing)
+    # The game copied without the program that shows its boxes: it says
+    # where it looked.
+    rm "$app/zarvo-box"
+    start
+    expect_one_line "^zarvo: Unhandled error [0-9]+: cannot show the message box: $app/zarvo-box: No such file or directory$"
+    exit 0 ;;
   display-gone)
     # A display number no server has.
     start -u WAYLAND_DISPLAY DISPLAY=:9999
