@@ -64,14 +64,19 @@ wait_drawn() {  # id, file.png
   fail "window $1 was never drawn"
 }
 
-# Waits until window $1 covers the 1024x768 screen; fails if it never does.
+# Waits until window $1 covers the 1024x768 screen, full screen where a
+# window manager is (the game gives the window the screen's size before it
+# asks for full screen); fails if it never does.
 wait_covers_screen() {
   for _ in $(seq 1 400); do
-    [ "$(size_of "$1")" = "1024x768" ] && return 0
+    [ "$(size_of "$1")" = "1024x768" ] && { ! has_window_manager || full_screen "$1"; } && return 0
     sleep 0.05
   done
-  fail "the window does not cover the screen: $(size_of "$1")"
+  fail "the window does not cover the screen: $(size_of "$1")$(has_window_manager && ! full_screen "$1" &&
+    echo ", not full screen")"
 }
+
+full_screen() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
 
 # Presses Esc and waits for the program in $pid; answers its exit status
 # in $status.
@@ -111,8 +116,6 @@ start_playing() {
   wait_gone "$box"
   main=$(wait_window Zarvo)
   wait_covers_screen "$main"
-  # (Full screen is a window manager's state; a bare display has none.)
-  ! has_window_manager || xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN || fail "the main window is not full screen"
   # Keep the pointer still from here on: moves choose the slice.
   wait_scene 0 0 "$work/scene.ppm"
 }
