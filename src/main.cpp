@@ -8,11 +8,13 @@
 #include "d3d/gl/gl_backend.hpp"
 #include "d3d/backend.hpp"
 #include "platform/sdl/display_check.hpp"
-#include "platform/sdl/screen.hpp"
+#include "platform/sdl/process_start.hpp"
+#include "platform/sdl/program_end.hpp"
 #include "platform/sdl/sdl_windowing.hpp"
 #include "shell/zarvo.hpp"
 
 int main(int, char*[]) {
+    platform::start_process();
     std::string why;
     if (!platform::display_opens(why)) {
         const std::string line = "zarvo: cannot open the display: " + why;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/windowing.hpp"
 #include "support/error.hpp"
 #include "support/letterbox.hpp"
 

@@ -9,6 +9,9 @@
 
 namespace platform {
 
+// Pointer coordinates reach the handlers in twips: 15 per pixel.
+inline constexpr float twips_per_pixel = 15.0f;
+
 struct pointer_mapping {
     bool covered = false;   // the device covers the screen
     int screen_width = 0;   // size of the covering window, in window pixels

@@ -33,9 +33,6 @@ inline constexpr int16_t shift_alt = 4;
 inline constexpr int16_t key_escape = 27;
 inline constexpr int16_t key_return = 13;
 
-// Pointer coordinates reach the handlers in twips: 15 per pixel.
-inline constexpr float twips_per_pixel = 15.0f;
-
 // What the main window looks like before the device covers the screen.
 struct window_style {
     std::string caption = "Zarvo";

@@ -1,7 +1,7 @@
 // What the tests need from the system they run on, in one form for both:
 // running a program and getting its status and output, this program's own
 // file, the memory it holds, what it has read, whether there is a display,
-// and the ways a file can refuse to be read. tests/common/system_posix.cpp
+// and the ways a file can refuse to be read. tests/common/system_linux.cpp
 // and system_windows.cpp answer them, one chosen by tests/CMakeLists.txt.
 #pragma once
 

@@ -28,19 +28,16 @@ fail() {
 # The long-path case puts it 70 characters further down.
 app="$work/app"
 [ "$case_name" != frame-missing-long-path ] || app="$work/a-folder-of-games-with-a-long-name/and-a-second-one-below-it/zarvo"
-mkdir -p "$app"
-cp "$zarvo" "$app/zarvo"
-cp "$build/cube.dat" "$app/"
-cp -r "$build/textures" "$app/"
+copy_game "$app" "$zarvo" "$build"
 
-# Each box the game shows is recorded by the box layer as it is shown: its
-# title, then its lines as "| line |width in pixels" (ZARVO_BOX_RECORD).
+# Each box the game shows is recorded by its box program as it is shown:
+# its title, then its lines as "| line |width in pixels" (box-record.txt).
 start() {  # env assignments...: starts the program with them
-  env "$@" ZARVO_BOX_RECORD="$work/boxes" timeout -k 5 60 "$app/zarvo" >"$work/out" 2>"$work/err" &
+  env "$@" timeout -k 5 60 "$app/zarvo" >"$work/out" 2>"$work/err" &
   pid=$!
 }
 
-boxes_shown() { grep -c '^box ' "$work/boxes" 2>/dev/null || true; }
+boxes_shown() { grep -c '^box ' "$app/box-record.txt" 2>/dev/null || true; }
 
 close_help_box() {
   local box
@@ -72,7 +69,7 @@ close_cause_box() {  # what the sentence names
   [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$screen_w" ] && [ $((y + h)) -le "$screen_h" ] ||
     fail "the box ${w}x${h} at $x,$y is not whole on the ${screen_w}x${screen_h} screen"
   # The second box's text, as shown.
-  awk '/^box / { n++ } n == 2 && /^\| / { sub(/^\| /, ""); print }' "$work/boxes" >"$work/box-lines"
+  awk '/^box / { n++ } n == 2 && /^\| / { sub(/^\| /, ""); print }' "$app/box-record.txt" >"$work/box-lines"
   sed 's/ |[0-9]*$//' "$work/box-lines" >"$work/box-text"
   cat "$work/box-text"
   awk -F'|' '{ if ($NF + 0 > 580) bad = bad " " $NF } END { if (bad) { print "lines too wide:" bad; exit 1 } }' \
@@ -213,6 +210,13 @@ case "$case_name" in
   no-display)
     start -u DISPLAY -u WAYLAND_DISPLAY
     expect_one_line "^zarvo: cannot open the display: no display is set \(DISPLAY and WAYLAND_DISPLAY are empty\)$"
+    exit 0 ;;
+  box-program-missing)
+    # The game copied without the program that shows its boxes: it says
+    # where it looked.
+    rm "$app/zarvo-box"
+    start
+    expect_one_line "^zarvo: Unhandled error [0-9]+: cannot show the message box: $app/zarvo-box: No such file or directory$"
     exit 0 ;;
   display-gone)
     # A display number no server has.

@@ -54,7 +54,7 @@ share=usr/share/games/zarvo
 data_files=(cube.dat textures/frame.bmp textures/wtbk0.bmp textures/wtbk1.bmp textures/wtbk2.bmp textures/wtbk3.bmp
             textures/wtbk4.bmp)
 {
-  printf '%s\n' usr/games/zarvo $lib/zarvo usr/share/applications/zarvo.desktop \
+  printf '%s\n' usr/games/zarvo $lib/zarvo $lib/zarvo-box usr/share/applications/zarvo.desktop \
     usr/share/doc/zarvo/changelog.gz usr/share/doc/zarvo/copyright \
     usr/share/icons/hicolor/256x256/apps/zarvo.png usr/share/icons/hicolor/32x32/apps/zarvo.png \
     usr/share/lintian/overrides/zarvo usr/share/man/man6/zarvo.6.gz usr/share/metainfo/org.zarvo.Zarvo.metainfo.xml
@@ -72,16 +72,19 @@ for f in "${data_files[@]}"; do
 done
 check_command_link "$root" usr/games "$lib"
 
-# The program stripped, its debug symbols in zarvo-dbgsym under its build id.
-program="$root/$lib/zarvo"
-! readelf -S "$program" | grep -q '\.debug_info' || fail "the program is not stripped"
-id=$(readelf -n "$program" | awk '/Build ID:/ { print $3 }')
-[ -n "$id" ] || fail "the program has no build id"
+# The programs (the game and its box program) stripped, their debug symbols
+# in zarvo-dbgsym under their build ids.
 dbgsym="$(dirname "$deb")/zarvo-dbgsym_${version}_$arch.deb"
 [ -f "$dbgsym" ] || fail "no debug symbols package $dbgsym"
 dpkg-deb -c "$dbgsym" >"$work/dbgsym"
-grep -q "usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" "$work/dbgsym" ||
-  fail "zarvo-dbgsym has no debug file for build id $id"
+for name in zarvo zarvo-box; do
+  program="$root/$lib/$name"
+  ! readelf -S "$program" | grep -q '\.debug_info' || fail "$name is not stripped"
+  id=$(readelf -n "$program" | awk '/Build ID:/ { print $3 }')
+  [ -n "$id" ] || fail "$name has no build id"
+  grep -q "usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" "$work/dbgsym" ||
+    fail "zarvo-dbgsym has no debug file for $name's build id $id"
+done
 
 check_desktop_files "$root/usr/share"
 

@@ -3,7 +3,10 @@
 # display and the window manager): reads the help box, closes it, checks
 # screenshots of the full-screen picture with game_check, orbits the camera
 # with a right drag, and ends the game with Esc.
-#   game_e2e.sh ZARVO GAME_CHECK WINDOWING_PROBE BUILD_DIR help|scene|pulse|orbit|escape
+# bare-display runs on a display with no window manager (scripts/with-display.sh
+# --no-wm): the window still covers the screen, and made another size
+# from outside, it shows the picture letterboxed into that size.
+#   game_e2e.sh ZARVO GAME_CHECK WINDOWING_PROBE BUILD_DIR help|scene|pulse|orbit|escape|bare-display
 set -euo pipefail
 
 zarvo=$1
@@ -83,6 +86,29 @@ case "$case_name" in
     xdotool mouseup 3
     wait_scene 36 -10 "$work/orbit.ppm"
     convert "$work/orbit.ppm" "$shots/orbit.png"
+    quit_with_escape
+    ;;
+
+  bare-display)
+    ! has_window_manager || fail "run on a display with no window manager"
+    start_playing
+    # 1024x600: the 4:3 picture 800x600 between black bars 112 pixels wide,
+    # the same scene as the whole screen showed, scaled.
+    xdotool windowsize "$main" 1024 600
+    for tries in $(seq 1 40); do
+      import -window "$main" "$work/resized.png"
+      bars=$(convert "$work/resized.png" \( -clone 0 -crop 112x600+0+0 \) \( -clone 0 -crop 112x600+912+0 \) \
+        -delete 0 -append -format '%[max]' info:)
+      convert "$work/resized.png" -crop 800x600+112+0 +repage -resize '1024x768!' "$work/unboxed.ppm"
+      rmse=$(compare -metric RMSE "$work/scene.ppm" "$work/unboxed.ppm" null: 2>&1 | sed 's/.*(\(.*\))/\1/') || true
+      [ "$(identify -format '%wx%h' "$work/resized.png")" = 1024x600 ] && [ "$bars" = 0 ] &&
+        awk -v e="$rmse" 'BEGIN { exit !(e < 0.05) }' && break
+      sleep 0.1
+    done
+    echo "resized to $(identify -format '%wx%h' "$work/resized.png"): bars' brightest $bars, the picture against the scene: RMSE $rmse"
+    convert "$work/resized.png" "$shots/bare-display-resized.png"
+    [ "$bars" = 0 ] || fail "the bars beside the letterboxed picture are not black"
+    awk -v e="$rmse" 'BEGIN { exit !(e < 0.05) }' || fail "the letterboxed picture is not the scene (RMSE $rmse)"
     quit_with_escape
     ;;
 

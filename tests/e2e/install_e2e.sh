@@ -34,7 +34,7 @@ fail() {
 cmake --install "$build" --prefix "$prefix" --component Unspecified >"$work/install.log" ||
   { cat "$work/install.log" >&2; fail "the install failed"; }
 
-# What lands where: the program and its data together, the command a
+# What lands where: the program, its box program and its data together, the command a
 # relative link to the program, the desktop entry, the PNG icons, the
 # AppStream metadata and the manual page.
 libdir=$(cd "$prefix" && dirname "$(find . -path '*/zarvo/zarvo' -type f | sed 's|^\./||')")
@@ -50,6 +50,7 @@ $libdir/textures/wtbk2.bmp
 $libdir/textures/wtbk3.bmp
 $libdir/textures/wtbk4.bmp
 $libdir/zarvo
+$libdir/zarvo-box
 share/applications/zarvo.desktop
 share/icons/hicolor/256x256/apps/zarvo.png
 share/icons/hicolor/32x32/apps/zarvo.png

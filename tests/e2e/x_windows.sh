@@ -64,14 +64,19 @@ wait_drawn() {  # id, file.png
   fail "window $1 was never drawn"
 }
 
-# Waits until window $1 covers the 1024x768 screen; fails if it never does.
+# Waits until window $1 covers the 1024x768 screen, full screen where a
+# window manager is (the game gives the window the screen's size before it
+# asks for full screen); fails if it never does.
 wait_covers_screen() {
   for _ in $(seq 1 400); do
-    [ "$(size_of "$1")" = "1024x768" ] && return 0
+    [ "$(size_of "$1")" = "1024x768" ] && { ! has_window_manager || full_screen "$1"; } && return 0
     sleep 0.05
   done
-  fail "the window does not cover the screen: $(size_of "$1")"
+  fail "the window does not cover the screen: $(size_of "$1")$(has_window_manager && ! full_screen "$1" &&
+    echo ", not full screen")"
 }
+
+full_screen() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
 
 # Presses Esc and waits for the program in $pid; answers its exit status
 # in $status.
@@ -93,6 +98,8 @@ launch_game() {
   pid=$!
 }
 
+has_window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
 # The game up and drawing: the help box closed with OK (Return), the main
 # window covering the screen, and game_check content with a screenshot.
 # Leaves the main window's id in $main and the screenshot in $work/scene.ppm.
@@ -100,11 +107,15 @@ start_playing() {
   launch_game
   local box
   box=$(wait_window Zarvo)
-  xdotool windowactivate --sync "$box" key --clearmodifiers Return
+  if has_window_manager; then
+    xdotool windowactivate --sync "$box" key --clearmodifiers Return
+  else
+    # (Only a window manager activates windows.)
+    xdotool windowfocus --sync "$box" key --clearmodifiers Return
+  fi
   wait_gone "$box"
   main=$(wait_window Zarvo)
   wait_covers_screen "$main"
-  xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN || fail "the main window is not full screen"
   # Keep the pointer still from here on: moves choose the slice.
   wait_scene 0 0 "$work/scene.ppm"
 }
@@ -141,6 +152,18 @@ need_display() {  # script name
 
 # Makes the scratch folder $work and, at exit, ends the program in $pid if
 # it still runs and removes $work and any paths in $also_remove.
+# A folder of the game's own: the program copied there (not linked: it
+# finds its data and its box program in the folder of its real file) with
+# its box program, its data and an empty record of the boxes it shows
+# ($1/box-record.txt, which a box program built for the tests appends to).
+copy_game() {  # folder, zarvo, build dir
+  mkdir -p "$1"
+  cp "$2" "$1/zarvo"
+  cp "$(dirname "$2")/zarvo-box" "$3/cube.dat" "$1/"
+  cp -r "$3/textures" "$1/"
+  : >"$1/box-record.txt"
+}
+
 scratch_folder() {  # name prefix
   work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
   pid=""

@@ -1,4 +1,5 @@
-// The colours of Zarvo's message boxes, the same on every X screen.
+// The colours of Zarvo's message boxes on Linux, the same on every X screen
+// (Windows and the page draw their boxes in their own colours).
 //
 // SDL's X11 box turns each colour (r, g, b) into the X pixel value
 // 0xRRGGBB and draws with it as it stands. That value is the colour only

@@ -19,7 +19,12 @@ void show_box(const box_content& box) {
     for (std::size_t i = 1; i < lines.size(); ++i) body += '\n' + lines[i];
     const SDL_MessageBoxButtonData ok{
         SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
-    const SDL_MessageBoxData data{0, box.owner, box.title.c_str(), body.c_str(), 1, &ok, &box.colours};
+    // Owned by the main window once it shows, so that it stays above it
+    // (over the full-screen picture too); the help box, shown before the
+    // window, has no owner and is centred on the screen.
+    SDL_Window* const owner =
+        box.main_window && !(SDL_GetWindowFlags(box.main_window) & SDL_WINDOW_HIDDEN) ? box.main_window : nullptr;
+    const SDL_MessageBoxData data{0, owner, box.title.c_str(), body.c_str(), 1, &ok, nullptr};
     int pressed = 0;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
         throw support::error(support::errc::invalid_argument, std::string("cannot show the message box: ") + SDL_GetError());

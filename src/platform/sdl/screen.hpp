@@ -14,12 +14,4 @@ Uint32 main_window_flags();
 // Makes the main window cover the screen; answers SDL's result (0 done).
 int cover_screen(SDL_Window* window);
 
-// Called as every pump of the game's events begins.
-void at_pump();
-
-// Ends the program with its exit status: main returns it on the desktop.
-// In the browser a main that has given the browser its turn returns to no
-// one, so the page is told of the end here, and this does not return.
-int end_program(int status);
-
 }  // namespace platform::sdl

@@ -8,8 +8,9 @@
 
 #include "platform/event.hpp"
 #include "platform/pointer_mapping.hpp"
-#include "platform/sdl/box_colours.hpp"
+#include "platform/program_folder.hpp"
 #include "platform/sdl/message_box.hpp"
+#include "platform/sdl/pump_hook.hpp"
 #include "platform/sdl/screen.hpp"
 #include "platform/sdl/session_end.hpp"
 #include "platform/sdl/sdl_input.hpp"
@@ -17,7 +18,6 @@
 #include "platform/touch_gestures.hpp"
 #include "platform/window_icon.hpp"
 #include "support/error.hpp"
-#include "support/file_names.hpp"
 
 namespace platform {
 namespace {
@@ -106,23 +106,15 @@ bool sdl_windowing::fills_its_screen() const {
 uint32_t sdl_windowing::window_handle() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
 void sdl_windowing::message_box(const std::string& text, const std::string& title) {
-    // Owned by the main window once it shows, so that it stays above it
-    // (over the full-screen picture too). A box owned by a hidden window
-    // would be placed off-centre by SDL's X11 box, so the help box, shown
-    // before the window, has no owner and is centred on the screen.
-    const bool shown = window_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN);
-    // The same colours whatever the screen's depth (box_colours.hpp).
-    sdl::show_box({title, text, sdl::box_colour_scheme_for_display(shown ? SDL_GetWindowDisplayIndex(window_) : 0),
-                   shown ? window_ : nullptr});
+    sdl::show_box({title, text, window_});
 }
 
 std::filesystem::path sdl_windowing::app_path() const {
-    char* base = SDL_GetBasePath();
-    if (!base) sdl_failure("cannot find the program's folder");
-    std::filesystem::path folder = support::path_of(base);
-    SDL_free(base);
-    // SDL answers with a trailing separator.
-    return folder.has_filename() ? folder : folder.parent_path();
+    // SDL's own answer on Linux is the folder of /proc/self/exe, which is the
+    // dynamic loader's for a game started through it.
+    std::filesystem::path folder = program_folder();
+    if (folder.empty()) throw support::error(support::errc::invalid_argument, "the system does not name the program's folder");
+    return folder;
 }
 
 void sdl_windowing::cover_with_back_buffer(int width, int height) {

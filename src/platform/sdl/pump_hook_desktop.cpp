@@ -1,0 +1,7 @@
+#include "platform/sdl/pump_hook.hpp"
+
+namespace platform::sdl {
+
+void at_pump() {}
+
+}  // namespace platform::sdl
