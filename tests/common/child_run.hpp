@@ -1,12 +1,12 @@
 // A test that needs a process of its own runs this test program again with
-// a child case named in the environment; the child case registers the
-// tests that only such a run has, and the parent checks how it ended and
-// what it printed.
+// a child case named on its command line (--zarvo-child=NAME, which
+// GoogleTest leaves alone); the child case registers the tests that only
+// such a run has, and the parent checks how it ended and what it printed.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,12 +15,12 @@
 
 namespace test_support {
 
-inline constexpr const char* child_case_variable = "ZARVO_TEST_CHILD_CASE";
+inline constexpr const char* child_case_argument = "--zarvo-child=";
 
 // Whether this run is the child run `name`.
 inline bool child_case(const char* name) {
-    const char* value = std::getenv(child_case_variable);
-    return value && std::string(value) == name;
+    const std::vector<std::string> args = own_arguments();
+    return std::find(args.begin(), args.end(), std::string(child_case_argument) + name) != args.end();
 }
 
 // Registers a test (suite "Child") that only exists in a child run.
@@ -41,8 +41,8 @@ void register_child(const char* name, Body body) {
 inline program_run run_child(const char* name, const char* test, std::vector<std::string> environment = {},
                              const std::filesystem::path& folder = {},
                              const std::filesystem::path& program = own_program()) {
-    environment.push_back(std::string(child_case_variable) + "=" + name);
-    return run_program(program, {std::string("--gtest_filter=Child.") + test}, environment, folder);
+    return run_program(program, {std::string("--gtest_filter=Child.") + test, std::string(child_case_argument) + name},
+                       environment, folder);
 }
 
 }  // namespace test_support

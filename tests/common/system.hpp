@@ -22,6 +22,10 @@ test_system this_system();
 // This test program's own file.
 std::filesystem::path own_program();
 
+// The arguments this test program was started with, its name first, as the
+// system holds them (readable before main, while tests are registered).
+std::vector<std::string> own_arguments();
+
 // How a program ended and what it wrote, standard output and standard
 // error together in the order written.
 struct program_run {

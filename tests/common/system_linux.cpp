@@ -28,6 +28,14 @@ std::filesystem::path own_program() {
     return std::filesystem::read_symlink("/proc/self/exe", failed);
 }
 
+std::vector<std::string> own_arguments() {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::vector<std::string> args;
+    std::string arg;
+    while (std::getline(in, arg, '\0')) args.push_back(arg);
+    return args;
+}
+
 program_run run_program(const std::filesystem::path& program, const std::vector<std::string>& args,
                         const std::vector<std::string>& environment, const std::filesystem::path& folder,
                         int limit_seconds) {

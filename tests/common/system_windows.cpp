@@ -3,6 +3,7 @@
 // file opened with no sharing.
 #include <windows.h>
 #include <psapi.h>
+#include <shellapi.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -82,6 +83,21 @@ private:
 }  // namespace
 
 test_system this_system() { return test_system::windows; }
+
+std::vector<std::string> own_arguments() {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int i = 0; wide && i < count; ++i) {
+        const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string arg(bytes > 0 ? static_cast<std::size_t>(bytes) : 1, '\0');
+        if (bytes > 0) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), bytes, nullptr, nullptr);
+        arg.pop_back();  // the terminating zero
+        args.push_back(arg);
+    }
+    if (wide) LocalFree(wide);
+    return args;
+}
 
 std::filesystem::path own_program() {
     std::wstring name(32768, L'\0');
