@@ -1,18 +1,28 @@
-// The picture-loading helper (D3DX8) on OpenGL: the shared picture loader,
-// reading ahead when asked, then a texture of the OpenGL device's.
+// The picture-loading helper (D3DX8) both drawing devices share: the shared
+// picture loader, reading ahead when asked, then a texture made by the
+// device from the picture.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "d3d/d3d8.hpp"
+#include "d3d/picture.hpp"
 #include "d3d/picture_read_ahead.hpp"
 
-namespace d3d::gl {
+namespace d3d {
 
-class gl_d3dx final : public D3DX8 {
+// The device's texture of a loaded picture; raises D3DERR_INVALIDCALL for
+// a device of another kind.
+using texture_maker = std::function<std::shared_ptr<IDirect3DTexture8>(IDirect3DDevice8& device, const picture& pic)>;
+
+class picture_d3dx final : public D3DX8 {
 public:
+    explicit picture_d3dx(texture_maker make) : make_(std::move(make)) {}
+
     std::shared_ptr<IDirect3DTexture8> CreateTextureFromFileEx(IDirect3DDevice8& device, const std::string& path,
                                                                int32_t width, int32_t height, int32_t mip_levels,
                                                                uint32_t usage, uint32_t format, uint32_t pool,
@@ -24,7 +34,8 @@ public:
     void ForgetReadAhead() override;
 
 private:
+    texture_maker make_;
     picture_read_ahead ahead_;
 };
 
-}  // namespace d3d::gl
+}  // namespace d3d
