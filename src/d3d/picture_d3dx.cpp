@@ -5,6 +5,7 @@
 #include <string>
 
 #include "d3d/call_rules.hpp"
+#include "d3d/result.hpp"
 
 namespace d3d {
 
@@ -15,6 +16,7 @@ std::shared_ptr<IDirect3DTexture8> picture_d3dx::CreateTextureFromFileEx(IDirect
                                                                          uint32_t pool, uint32_t filter,
                                                                          uint32_t mip_filter, uint32_t colour_key,
                                                                          void* /*source_info*/, void* /*palette*/) {
+    if (!mine_(device)) raise(D3DERR_INVALIDCALL, "CreateTextureFromFileEx: the device is not " + kind_);
     check_texture_request(width, height, mip_levels, usage, format, pool, filter, mip_filter);
     return make_(device, ahead_.take(path, {width, height, format, filter, colour_key}));
 }

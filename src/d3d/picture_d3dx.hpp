@@ -15,13 +15,17 @@
 
 namespace d3d {
 
-// The device's texture of a loaded picture; raises D3DERR_INVALIDCALL for
-// a device of another kind.
+// Whether a device is of the helper's kind, and its texture of a loaded
+// picture.
+using device_test = std::function<bool(const IDirect3DDevice8& device)>;
 using texture_maker = std::function<std::shared_ptr<IDirect3DTexture8>(IDirect3DDevice8& device, const picture& pic)>;
 
 class picture_d3dx final : public D3DX8 {
 public:
-    explicit picture_d3dx(texture_maker make) : make_(std::move(make)) {}
+    // A device of another kind raises D3DERR_INVALIDCALL, "the device is
+    // not <kind>", before any picture is read.
+    picture_d3dx(std::string kind, device_test mine, texture_maker make)
+        : kind_(std::move(kind)), mine_(std::move(mine)), make_(std::move(make)) {}
 
     std::shared_ptr<IDirect3DTexture8> CreateTextureFromFileEx(IDirect3DDevice8& device, const std::string& path,
                                                                int32_t width, int32_t height, int32_t mip_levels,
@@ -34,6 +38,8 @@ public:
     void ForgetReadAhead() override;
 
 private:
+    std::string kind_;
+    device_test mine_;
     texture_maker make_;
     picture_read_ahead ahead_;
 };

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "d3d/d3d9/d3d9_backend.hpp"
-#include "d3d/d3d9/d3d9_device.hpp"
+#include "d3d/d3d9/d3d9_diagnostics.hpp"
 #include "d3d/fallback_backend.hpp"
 #include "d3d/gl/gl_backend.hpp"
 #include "d3d/gl/gl_device.hpp"

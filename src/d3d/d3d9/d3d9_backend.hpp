@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "d3d/backend.hpp"
-#include "d3d/d3d9/d3d9_direct3d.hpp"
+#include "d3d/d3d9/d3d9_window_hooks.hpp"
 
 namespace d3d::d3d9 {
 

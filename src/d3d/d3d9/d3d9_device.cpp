@@ -200,9 +200,11 @@ bool d3d9_device::reset() {
     IDirect3DDevice9& d = home_->device();
     d.SetStreamSource(0, nullptr, 0, 0);
     d.SetTexture(0, nullptr);
+    // The picture drawn last goes through the reset: a new window size
+    // shows it at once. A lost device has lost it already.
+    const bool kept = !lost_ && copy_target();
     target_.reset();
     depth_.reset();
-    read_back_.reset();
     home_->release_all();
     const SIZE now = client_size(window_);
     if (now.cx > 0 && now.cy > 0) {
@@ -216,6 +218,7 @@ bool d3d9_device::reset() {
     if (lost_) return false;
     ++resets_;
     make_surfaces();
+    if (kept) check(d.UpdateSurface(read_back_.get(), nullptr, target_.get(), nullptr), "Reset");
     home_->make_all_again();
     apply_state();
     return true;
@@ -249,13 +252,16 @@ std::shared_ptr<IDirect3DTexture8> d3d9_device::make_texture(const picture& pic)
     return texture;
 }
 
-std::vector<uint16_t> d3d9_device::read_colour() {
+bool d3d9_device::copy_target() {
     IDirect3DDevice9& d = home_->device();
-    if (!read_back_)
-        check(d.CreateOffscreenPlainSurface(width_, height_, ::D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, read_back_.out(),
-                                            nullptr),
-              "read_target");
-    check(d.GetRenderTargetData(target_.get(), read_back_.get()), "read_target");
+    if (!read_back_ && FAILED(d.CreateOffscreenPlainSurface(width_, height_, ::D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM,
+                                                            read_back_.out(), nullptr)))
+        return false;
+    return SUCCEEDED(d.GetRenderTargetData(target_.get(), read_back_.get()));
+}
+
+std::vector<uint16_t> d3d9_device::read_colour() {
+    if (!copy_target()) raise(D3DERR_DEVICELOST, "read_target: the target cannot be read back");
     D3DLOCKED_RECT locked{};
     check(read_back_->LockRect(&locked, nullptr, D3DLOCK_READONLY), "read_target");
     std::vector<uint16_t> texels(static_cast<size_t>(width_) * height_);

@@ -21,14 +21,10 @@
 
 #include "d3d/d3d9/d3d9_buffer.hpp"
 #include "d3d/d3d9/d3d9_core.hpp"
+#include "d3d/d3d9/d3d9_diagnostics.hpp"
 #include "d3d/d3d9/d3d9_texture.hpp"
 
 namespace d3d::d3d9 {
-
-// Where Present put the target: pixels of the back buffer, y down.
-struct present_rect {
-    int x, y, width, height;
-};
 
 class d3d9_device final : public IDirect3DDevice8 {
 public:
@@ -59,10 +55,7 @@ public:
     present_rect last_present() const { return last_present_; }
     std::string describe();
     bool is_ex() const { return home_->ex() != nullptr; }
-    // Releases everything, resets the device and makes it all again, as
-    // after a lost device; answers false when the device cannot be reset
-    // yet (still lost).
-    bool reset();
+    bool reset();  // d3d9_diagnostics.hpp
     uint64_t resets() const { return resets_; }
 
 private:
@@ -70,6 +63,9 @@ private:
     void apply_state();
     void apply_texture_stage();
     void apply_projection();
+    // The target's texels into the system-memory copy (kept through a
+    // reset); false when the device cannot give them.
+    bool copy_target();
     // Whether the device can draw now: a lost one is reset once it can be.
     bool ready_to_present();
 
@@ -80,7 +76,8 @@ private:
     int width_, height_;
     bool has_depth_;
     fixed_state state_;
-    com_ptr<IDirect3DSurface9> target_, depth_, read_back_;
+    com_ptr<IDirect3DSurface9> target_, depth_;
+    com_ptr<IDirect3DSurface9> read_back_;  // system memory: lives through a reset
     std::shared_ptr<d3d9_texture> texture_;
     std::shared_ptr<d3d9_buffer> stream_;
     uint32_t stride_ = 0;
@@ -89,17 +86,7 @@ private:
     present_rect last_present_{0, 0, 0, 0};
 };
 
-// For tests and diagnostics; each raises D3DERR_INVALIDCALL for a device
-// that is not a Direct3D 9 one.
 // The helper object's texture of a loaded picture (picture_d3dx).
 std::shared_ptr<IDirect3DTexture8> make_texture(IDirect3DDevice8& device, const picture& pic);
-// The offscreen target's texels as R5G6B5 values, top row first.
-std::vector<uint16_t> read_target(IDirect3DDevice8& device);
-present_rect last_present(IDirect3DDevice8& device);
-// "<adapter>; Direct3D 9" or "...; Direct3D 9Ex".
-std::string describe(IDirect3DDevice8& device);
-bool reset(IDirect3DDevice8& device);
-uint64_t resets(IDirect3DDevice8& device);
-bool is_d3d9(const IDirect3DDevice8& device);
 
 }  // namespace d3d::d3d9

@@ -7,26 +7,14 @@
 // fails, so that the OpenGL device can be tried instead.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
-#include "d3d/backend.hpp"
 #include "d3d/d3d9/d3d9_library.hpp"
+#include "d3d/d3d9/d3d9_window_hooks.hpp"
 
 namespace d3d::d3d9 {
-
-// The SDL window for the window handle the game hands to CreateDevice.
-using window_finder = std::function<SDL_Window*(uint32_t handle)>;
-
-struct window_hooks {
-    window_finder find;
-    cover_window cover;
-    bool prefer_ex = true;  // false: the plain Direct3D 9 object, whose devices get lost
-};
 
 class d3d9_direct3d final : public IDirect3D8 {
 public:

@@ -303,6 +303,7 @@ gl_device& as_gl(IDirect3DDevice8& device) {
 }
 }  // namespace
 
+bool is_gl(const IDirect3DDevice8& device) { return dynamic_cast<const gl_device*>(&device) != nullptr; }
 std::shared_ptr<IDirect3DTexture8> make_texture(IDirect3DDevice8& device, const picture& pic) {
     return as_gl(device).make_texture(pic);
 }
