@@ -3,12 +3,13 @@
 # gives the display and the window manager, scripts/with-wine.sh the Wine
 # prefix) and checks it against the Linux build of the same game: the help
 # box's text as Windows holds it, the start's pictures on the screen and in
-# the device's target equal to the Linux program's (on Direct3D 9, which
-# zarvo.exe takes first, within one 16-bit step on all but 0.01 % of the
-# pixels; on OpenGL, which it falls back to, byte for byte), Esc ending it
-# with status 0, a missing picture reported in a box and status 1, and with
-# neither Direct3D 9 nor OpenGL the failure box and status 1.
-#   wine_game_e2e.sh WIN_BUILD LINUX_BUILD help|first-frames-screen|first-frames-screen-opengl|
+# the device's target equal to the Linux program's (on OpenGL, which
+# zarvo.exe takes first, byte for byte; on Direct3D 9, which it takes where
+# OpenGL stops at 3.1, within one 16-bit step on all but 0.01 % of the
+# pixels), Esc ending it with status 0, a missing picture reported in a box
+# and status 1, and with neither Direct3D 9 nor OpenGL 3.3 the failure box
+# and status 1.
+#   wine_game_e2e.sh WIN_BUILD LINUX_BUILD help|first-frames-screen|first-frames-screen-d3d9|
 #                    first-frames-target|first-frames-target-d3d9|escape|wtbk3-missing|frame-missing|no-device
 # WIN_BUILD holds zarvo.exe, its DLLs and data, first_frames.exe, and
 # tests/e2e_windows/ (box_check.exe, zarvo-under-wine); LINUX_BUILD holds
@@ -127,6 +128,9 @@ collect_start_pictures() {  # folder, list file
   fail "the start did not show five pictures twice each (saw $n)"
 }
 
+# What zarvo.exe's run in both_starts gets in its environment besides.
+both_starts_windows_env=()
+
 # Windows' name of a file here.
 win_path() { winepath -w "$1" 2>/dev/null; }
 
@@ -146,6 +150,7 @@ both_starts() {
   collect_start_pictures "$work/linux" "$work/linux.sums"
   quit_with_status_0
   zarvo=$windows_zarvo
+  [ "${#both_starts_windows_env[@]}" = 0 ] || export "${both_starts_windows_env[@]}"
   play
   collect_start_pictures "$work/windows" "$work/windows.sums"
   quit_with_status_0
@@ -227,11 +232,32 @@ case "$case_name" in
     ;;
 
   first-frames-screen)
-    # zarvo.exe on Direct3D 9: each of its five pictures within one 16-bit
-    # step of one of the Linux program's on all but 0.01 % of the pixels.
+    # The Linux program's start and then zarvo.exe's, on the same screen:
+    # the same five pictures, byte for byte (both on OpenGL).
     both_starts
     while read -r sum; do
       keep "$work/windows/$sum.ppm" "start-windows-$sum.png"
+      if ! grep -qx "$sum" "$work/linux.sums"; then
+        # The nearest of the Linux program's pictures, in pixels that differ.
+        nearest=$(while read -r l; do
+                    compare -metric AE "$work/windows/$sum.ppm" "$work/linux/$l.ppm" null: 2>&1 || true
+                    echo
+                  done <"$work/linux.sums" | sort -n | head -n 1)
+        fail "a picture of zarvo.exe's start is none of the Linux program's; the nearest differs in $nearest pixels"
+      fi
+    done <"$work/windows.sums"
+    echo "the five pictures of the start are the Linux program's, byte for byte"
+    ;;
+
+  first-frames-screen-d3d9)
+    # Where OpenGL stops at 3.1 (Mesa made to offer no more, as an older
+    # Intel driver on Windows does) zarvo.exe draws with Direct3D 9: each of
+    # its five pictures within one 16-bit step of one of the Linux
+    # program's on all but 0.01 % of the pixels.
+    both_starts_windows_env=(MESA_GL_VERSION_OVERRIDE=3.1)
+    both_starts
+    while read -r sum; do
+      keep "$work/windows/$sum.ppm" "start-windows-d3d9-$sum.png"
       best=""
       while read -r l; do
         if within_a_step "$work/windows/$sum.ppm" "$work/linux/$l.ppm"; then
@@ -241,25 +267,9 @@ case "$case_name" in
       done <"$work/linux.sums"
       [ -n "$best" ] || fail "a picture of zarvo.exe's start is not within a 16-bit step of any of the Linux program's: $(cat "$work/steps")"
       echo "picture $sum against the Linux program's: $best"
+      grep -qx "$sum" "$work/linux.sums" && fail "picture $sum is the Linux program's byte for byte: OpenGL drew it, not Direct3D 9"
     done <"$work/windows.sums"
-    echo "the five pictures of the start are the Linux program's within one 16-bit step"
-    ;;
-
-  first-frames-screen-opengl)
-    # Without Direct3D 9 (d3d9.dll switched off) zarvo.exe draws with
-    # OpenGL: the same five pictures as the Linux program's, byte for byte.
-    export ZARVO_WINEDLLOVERRIDES="d3d9="
-    both_starts
-    while read -r sum; do
-      if ! grep -qx "$sum" "$work/linux.sums"; then
-        nearest=$(while read -r l; do
-                    compare -metric AE "$work/windows/$sum.ppm" "$work/linux/$l.ppm" null: 2>&1 || true
-                    echo
-                  done <"$work/linux.sums" | sort -n | head -n 1)
-        fail "a picture of zarvo.exe's start on OpenGL is none of the Linux program's; the nearest differs in $nearest pixels"
-      fi
-    done <"$work/windows.sums"
-    echo "without Direct3D 9 the five pictures of the start are the Linux program's, byte for byte"
+    echo "on Direct3D 9 the five pictures of the start are the Linux program's within one 16-bit step"
     ;;
 
   first-frames-target)
@@ -283,12 +293,13 @@ case "$case_name" in
     ;;
 
   first-frames-target-d3d9)
-    # The same targets drawn by the program's own device, Direct3D 9: within
-    # one 16-bit step of the Linux build's on all but 0.01 % of the pixels.
+    # The same targets drawn by the program's own device where OpenGL stops
+    # at 3.1, Direct3D 9: within one 16-bit step of the Linux build's on all
+    # but 0.01 % of the pixels.
     mkdir -p "$work/linux" "$work/windows"
     timeout -k 5 60 "$linux_build/first_frames" "$work/linux" >"$work/out" 2>"$work/err" ||
       fail "the Linux first_frames failed"
-    wine_tool first_frames.out "$win_build/first_frames.exe" "$(win_path "$work/windows")" system ||
+    MESA_GL_VERSION_OVERRIDE=3.1 wine_tool first_frames.out "$win_build/first_frames.exe" "$(win_path "$work/windows")" system ||
       { cat "$work/first_frames.out" >&2; fail "first_frames.exe failed"; }
     cat "$work/first_frames.out"
     grep -q "^device: Direct3D 9" "$work/first_frames.out" || fail "the program's device is not Direct3D 9"
@@ -317,10 +328,12 @@ case "$case_name" in
     done
     line=$(grep -m1 "zarvo: cannot start: " "$work/err" | tr -d '\r') || fail "no line on standard error"
     cause=${line#zarvo: cannot start: }
-    case "$cause" in
-      *"Direct3D 9: "*"OpenGL 3.3: "*) ;;
-      *) fail "the cause does not name both devices: $cause" ;;
-    esac
+    for device in "OpenGL 3.3: " "Direct3D 9: "; do
+      case "$cause" in
+        *"$device"*) ;;
+        *) fail "the cause does not name ${device%: }: $cause" ;;
+      esac
+    done
     failure_box "$cause"
     close_box "$box"
     status=0
