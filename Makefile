@@ -71,7 +71,8 @@ test-asan: deps
 # The benchmarks (not part of make test): the release build with them on,
 # run under a display of their own, 1024x768 and then 1920x1080 (only the
 # comparison with the bare programs there); then the Windows build under
-# Wine against the Linux one. BENCH_DEPTH=16 runs them on a 16-bit X screen.
+# Wine against the Linux one, and its Direct3D 9 device against its OpenGL
+# one. BENCH_DEPTH=16 runs them on a 16-bit X screen.
 BENCH_DEPTH ?= 24
 bench:
 	@scripts/install-deps.sh bench
@@ -82,6 +83,7 @@ bench:
 	$(MAKE) --no-print-directory windows-tree WIN_FLAGS="-DZARVO_WERROR=ON -DZARVO_BENCH=ON" >/dev/null
 	cmake --build $(WIN_BUILD) -j $(JOBS) --target benchmarks
 	scripts/with-display.sh --depth $(BENCH_DEPTH) scripts/with-wine.sh bench/windows_linux.sh $(BUILD) $(WIN_BUILD)
+	scripts/with-display.sh --depth $(BENCH_DEPTH) scripts/with-wine.sh bench/d3d9_opengl.sh $(WIN_BUILD)
 	@scripts/install-deps.sh web-test
 	$(MAKE) --no-print-directory web
 	timeout -k 10 600 node bench/web.mjs $(WEB_BUILD)

@@ -4,7 +4,11 @@
 // once, then the game's frame loop on the recording device. Only the
 // standard library's steady clock, so that the program is the same on both.
 //
-//   bench_systems [--frames N] [--headless-frames N]
+//   bench_systems [--frames N] [--headless-frames N] [--device system]
+//
+// With --device system the real window draws with the program's own device
+// (on Windows Direct3D 9) instead of OpenGL: bench/d3d9_opengl.sh sets the
+// two against each other.
 //
 // Prints one line, times in milliseconds:
 //   main_to_first_frame F frame_median M headless_frame_median H main_to_end E
@@ -66,7 +70,9 @@ int main(int argc, char** argv) {
     {
         harness::harness_window window;
         data = window.app_path();
-        d3d::install_backend(harness::gl_backend_on(window));
+        const bool system_device = argc >= 3 && std::string(argv[argc - 2]) == "--device" &&
+                                   std::string(argv[argc - 1]) == "system";
+        d3d::install_backend(system_device ? harness::system_backend_on(window) : harness::gl_backend_on(window));
         int64_t covered_at = 0;
         steady::time_point last;
         window.on_frame([&](int64_t n) {

@@ -17,7 +17,8 @@ if [ "${1:-}" = --dlls ]; then
 fi
 export WINEPREFIX=$ZARVO_WINEPREFIX
 export WINEDEBUG=${ZARVO_WINEDEBUG:--all,err+module}
-export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+# ZARVO_WINEDLLOVERRIDES adds a test's own (d3d9= switches Direct3D 9 off).
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d${ZARVO_WINEDLLOVERRIDES:+;$ZARVO_WINEDLLOVERRIDES}"
 
 # Listing a test program's tests is the first thing ctest asks of it, once
 # for all its tests. On a loaded machine Wine has been seen, once in many

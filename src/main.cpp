@@ -1,12 +1,12 @@
-// The program: start the SDL windowing layer with the OpenGL device behind
-// the 3D layer, and raise the main window's load event, which runs the game.
+// The program: start the SDL windowing layer with this system's device
+// behind the 3D layer, and raise the main window's load event, which runs the game.
 #include <SDL.h>
 
 #include <iostream>
 #include <string>
 
-#include "d3d/gl/gl_backend.hpp"
 #include "d3d/backend.hpp"
+#include "d3d/choice/system_backend.hpp"
 #include "platform/sdl/display_check.hpp"
 #include "platform/sdl/process_start.hpp"
 #include "platform/sdl/program_end.hpp"
@@ -23,9 +23,9 @@ int main(int, char*[]) {
         return 1;
     }
     platform::sdl_windowing window;
-    // The OpenGL device finds its window and covers the screen through the
-    // SDL windowing layer, and makes its context on the main window.
-    d3d::install_backend(d3d::gl::make_backend(
+    // The device finds its window and covers the screen through the SDL
+    // windowing layer (OpenGL makes its context on the main window).
+    d3d::install_backend(d3d::make_system_backend(
         platform::sdl_windowing::window_from_handle,
         [&window](int width, int height) { window.cover_with_back_buffer(width, height); },
         [&window] { return window.sdl_window(); }));

@@ -1,5 +1,6 @@
 #include "harness/harness_window.hpp"
 
+#include "d3d/choice/system_backend.hpp"
 #include "d3d/gl/gl_backend.hpp"
 #include "shell/zarvo.hpp"
 
@@ -7,6 +8,13 @@ namespace harness {
 
 std::shared_ptr<d3d::backend> gl_backend_on(platform::sdl_windowing& window) {
     return d3d::gl::make_backend(
+        platform::sdl_windowing::window_from_handle,
+        [&window](int width, int height) { window.cover_with_back_buffer(width, height); },
+        [&window] { return window.sdl_window(); });
+}
+
+std::shared_ptr<d3d::backend> system_backend_on(platform::sdl_windowing& window) {
+    return d3d::make_system_backend(
         platform::sdl_windowing::window_from_handle,
         [&window](int width, int height) { window.cover_with_back_buffer(width, height); },
         [&window] { return window.sdl_window(); });

@@ -26,6 +26,9 @@ namespace harness {
 // The OpenGL backend on an SDL main window, as the program makes it: the
 // device finds the window by its handle and covers the screen through it.
 std::shared_ptr<d3d::backend> gl_backend_on(platform::sdl_windowing& window);
+// The backend the program itself draws with on this system (on Windows
+// Direct3D 9, OpenGL where it makes no device), on the window the same way.
+std::shared_ptr<d3d::backend> system_backend_on(platform::sdl_windowing& window);
 
 class harness_window : public platform::sdl_windowing {
 public:

@@ -68,7 +68,46 @@ inline testing::AssertionResult close_to(uint16_t actual, rgb want, int slack = 
                                        << ", " << want.g << ", " << want.b << ")";
 }
 
-class gl_device : public testing::Test {
+// A device's objects as a test holds them: the window it is made on, the
+// objects that made it, the buffers and textures made on it, and drawing a
+// buffer.
+struct device_objects {
+    SDL_Window* window = nullptr;
+    std::unique_ptr<test_support::stand_in_window> host;
+    std::shared_ptr<DirectX8> root;
+    std::shared_ptr<IDirect3D8> d3d8;
+    std::shared_ptr<D3DX8> d3dx;
+    std::shared_ptr<IDirect3DDevice8> dev;
+    std::vector<std::shared_ptr<IDirect3DVertexBuffer8>> buffers;
+    std::vector<std::shared_ptr<IDirect3DTexture8>> textures;
+
+    template <class V>
+    std::shared_ptr<IDirect3DVertexBuffer8> buffer_of(const std::vector<V>& vertices) {
+        const uint32_t bytes = static_cast<uint32_t>(vertices.size() * sizeof(V));
+        auto vb = dev->CreateVertexBuffer(bytes, 0, sizeof(V) == 28 ? 450 : 452, D3DPOOL_DEFAULT);
+        D3DVertexBuffer8SetData(*vb, 0, bytes, 0, vertices.data());
+        buffers.push_back(vb);
+        return vb;
+    }
+
+    void draw(const std::shared_ptr<IDirect3DVertexBuffer8>& vb, uint32_t fvf, uint32_t type, uint32_t count) {
+        dev->SetVertexShader(fvf);
+        dev->SetStreamSource(0, vb, fvf == 450 ? 28 : 32);
+        dev->DrawPrimitive(type, 0, count);
+    }
+
+    // Everything released, the device last but the objects that made it.
+    void release() {
+        textures.clear();
+        buffers.clear();
+        dev.reset();
+        d3dx.reset();
+        d3d8.reset();
+        root.reset();
+    }
+};
+
+class gl_device : public testing::Test, protected device_objects {
 protected:
     void SetUp() override {
         if (!test_support::display_available()) GTEST_SKIP() << "no DISPLAY: the OpenGL device needs a display";
@@ -86,12 +125,7 @@ protected:
     }
 
     void TearDown() override {
-        textures.clear();
-        buffers.clear();
-        dev.reset();
-        d3dx.reset();
-        d3d8.reset();
-        root.reset();
+        release();
         install_backend(nullptr);
         host.reset();
         if (window) SDL_DestroyWindow(window);
@@ -152,15 +186,6 @@ protected:
         return {(c.x / c.w + 1) / 2 * W, (1 - c.y / c.w) / 2 * H, c.z / c.w, c.w};
     }
 
-    template <class V>
-    std::shared_ptr<IDirect3DVertexBuffer8> buffer_of(const std::vector<V>& vertices) {
-        const uint32_t bytes = static_cast<uint32_t>(vertices.size() * sizeof(V));
-        auto vb = dev->CreateVertexBuffer(bytes, 0, sizeof(V) == 28 ? 450 : 452, D3DPOOL_DEFAULT);
-        D3DVertexBuffer8SetData(*vb, 0, bytes, 0, vertices.data());
-        buffers.push_back(vb);
-        return vb;
-    }
-
     std::shared_ptr<IDirect3DTexture8> texture_of(const std::string& name, int w, int h,
                                                   const std::function<uint32_t(int, int)>& argb,
                                                   uint32_t saved_as = SDL_PIXELFORMAT_BGR24, int32_t width = 128,
@@ -171,12 +196,6 @@ protected:
                                                key, nullptr, nullptr);
         textures.push_back(t);
         return t;
-    }
-
-    void draw(const std::shared_ptr<IDirect3DVertexBuffer8>& vb, uint32_t fvf, uint32_t type, uint32_t count) {
-        dev->SetVertexShader(fvf);
-        dev->SetStreamSource(0, vb, fvf == 450 ? 28 : 32);
-        dev->DrawPrimitive(type, 0, count);
     }
 
     // A quad over the given pixels as a format-452 strip, texture 0..1 across it.
@@ -192,14 +211,6 @@ protected:
     static uint16_t at(const std::vector<uint16_t>& t, int x, int y) { return t[static_cast<size_t>(y) * W + x]; }
 
     temp_dir dir;
-    SDL_Window* window = nullptr;
-    std::unique_ptr<test_support::stand_in_window> host;
-    std::shared_ptr<DirectX8> root;
-    std::shared_ptr<IDirect3D8> d3d8;
-    std::shared_ptr<D3DX8> d3dx;
-    std::shared_ptr<IDirect3DDevice8> dev;
-    std::vector<std::shared_ptr<IDirect3DVertexBuffer8>> buffers;
-    std::vector<std::shared_ptr<IDirect3DTexture8>> textures;
     D3DMATRIX projection{}, view{};
 };
 

@@ -1,16 +1,18 @@
 // The game's first frames as the device drew them, for comparing the Linux
-// program's with the Windows program's byte for byte. The game runs on the
-// real window with the OpenGL device, the help box closed the moment it
+// program's with the Windows program's: byte for byte on the OpenGL device,
+// within one 16-bit step on Direct3D 9. The game runs on the real window
+// with the OpenGL device (or, given `system`, the device the program draws
+// with on this system), the help box closed the moment it
 // would open; nothing moves the camera or the puzzle, so every frame shows
 // the start (slice 0 selected) at one of the five brightnesses of its
 // highlight. The first frame drawn at each brightness has its target
 // written to DIR/flash-N.target (1024x768 5-6-5 pixels, rows top down);
 // then the game ends.
 //
-//   first_frames DIR
+//   first_frames DIR [system]
 //
-// Prints one line per target written, "flash N frame F" (frame 1 is the
-// first the loop drew). Answers 0 when all five were written, 1 when the
+// Prints the device ("device: Direct3D 9: ...") and one line per target
+// written, "flash N frame F" (frame 1 is the first the loop drew). Answers 0 when all five were written, 1 when the
 // game failed or a file could not be written, 2 on bad arguments.
 #include <array>
 #include <cstdint>
@@ -22,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "d3d/gl/gl_device.hpp"
 #include "d3d/backend.hpp"
+#include "d3d/choice/system_backend.hpp"
 #include "graphics/initialize.hpp"
 #include "harness/harness_window.hpp"
 #include "shell/zarvo.hpp"
@@ -45,8 +47,9 @@ public:
         if (n > frame_limit) throw std::runtime_error("not every brightness was drawn within the frame limit");
         const uint8_t flash = Zarvo::flash_frame;
         if (flash >= brightnesses) throw std::runtime_error("highlight frame " + std::to_string(flash) + " is out of range");
+        if (n == 1) std::cout << "device: " << d3d::describe_device(*initialize::device) << std::endl;
         if (written_[flash]) return;
-        write(flash, d3d::gl::read_target(*initialize::device));
+        write(flash, d3d::read_drawn_target(*initialize::device));
         written_[flash] = true;
         std::cout << "flash " << int{flash} << " frame " << n << std::endl;
         if (++count_ == brightnesses) Zarvo::running = 0;
@@ -71,12 +74,13 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: first_frames DIR" << std::endl;
+    const bool system_device = argc == 3 && std::string(argv[2]) == "system";
+    if (argc != 2 && !system_device) {
+        std::cerr << "usage: first_frames DIR [system]" << std::endl;
         return 2;
     }
     harness::harness_window window;
-    d3d::install_backend(harness::gl_backend_on(window));
+    d3d::install_backend(system_device ? harness::system_backend_on(window) : harness::gl_backend_on(window));
     first_frames frames(argv[1]);
     std::string failure;
     window.on_frame([&](int64_t n) {

@@ -3,9 +3,14 @@
 # gives the display and the window manager, scripts/with-wine.sh the Wine
 # prefix) and checks it against the Linux build of the same game: the help
 # box's text as Windows holds it, the start's pictures on the screen and in
-# the device's target equal to the Linux program's, Esc ending it with
-# status 0, a missing picture reported in a box and status 1.
-#   wine_game_e2e.sh WIN_BUILD LINUX_BUILD help|first-frames-screen|first-frames-target|escape|wtbk3-missing|frame-missing
+# the device's target equal to the Linux program's (on OpenGL, which
+# zarvo.exe takes first, byte for byte; on Direct3D 9, which it takes where
+# OpenGL stops at 3.1, within one 16-bit step on all but 0.01 % of the
+# pixels), Esc ending it with status 0, a missing picture reported in a box
+# and status 1, and with neither Direct3D 9 nor OpenGL 3.3 the failure box
+# and status 1.
+#   wine_game_e2e.sh WIN_BUILD LINUX_BUILD help|first-frames-screen|first-frames-screen-d3d9|
+#                    first-frames-target|first-frames-target-d3d9|escape|wtbk3-missing|frame-missing|no-device
 # WIN_BUILD holds zarvo.exe, its DLLs and data, first_frames.exe, and
 # tests/e2e_windows/ (box_check.exe, zarvo-under-wine); LINUX_BUILD holds
 # zarvo, first_frames and tests/e2e/game_check. With ZARVO_E2E_SHOTS set to
@@ -18,6 +23,7 @@ case_name=$3
 here=$(cd "$(dirname "$0")" && pwd)
 wine_run=$here/../../scripts/wine-run.sh
 box_check=$win_build/tests/e2e_windows/box_check.exe
+step_compare=$win_build/tests/e2e_windows/step_compare.exe
 zarvo=$win_build/tests/e2e_windows/zarvo-under-wine
 check=$linux_build/tests/e2e/game_check
 data=$win_build
@@ -25,7 +31,8 @@ data=$win_build
 source "$here/../e2e/x_windows.sh"
 need_display wine_game_e2e
 : "${ZARVO_WINEPREFIX:?run under scripts/with-wine.sh}"
-for program in "$linux_build/zarvo" "$linux_build/first_frames" "$check" "$box_check" "$win_build/first_frames.exe"; do
+for program in "$linux_build/zarvo" "$linux_build/first_frames" "$check" "$box_check" "$step_compare" \
+               "$win_build/first_frames.exe"; do
   [ -x "$program" ] || { echo "wine_game_e2e: $program is not built (the Linux tree needs its tests built)" >&2; exit 1; }
 done
 
@@ -121,6 +128,34 @@ collect_start_pictures() {  # folder, list file
   fail "the start did not show five pictures twice each (saw $n)"
 }
 
+# What zarvo.exe's run in both_starts gets in its environment besides.
+both_starts_windows_env=()
+
+# Windows' name of a file here.
+win_path() { winepath -w "$1" 2>/dev/null; }
+
+# Whether picture $1 is within one 16-bit step of picture $2 on all but
+# 0.01 % of the pixels (step_compare); its line in $work/steps.
+within_a_step() {  # picture, picture
+  wine_tool steps "$step_compare" "$(win_path "$1")" "$(win_path "$2")"
+}
+
+# The Linux program's start and then zarvo.exe's, on the same screen, the
+# pictures of each in $work/linux and $work/windows, their checksums in
+# $work/linux.sums and $work/windows.sums.
+both_starts() {
+  local windows_zarvo=$zarvo
+  zarvo=$linux_build/zarvo
+  start_playing
+  collect_start_pictures "$work/linux" "$work/linux.sums"
+  quit_with_status_0
+  zarvo=$windows_zarvo
+  [ "${#both_starts_windows_env[@]}" = 0 ] || export "${both_starts_windows_env[@]}"
+  play
+  collect_start_pictures "$work/windows" "$work/windows.sums"
+  quit_with_status_0
+}
+
 quit_with_status_0() {
   local status
   escape_and_wait
@@ -136,6 +171,20 @@ game_copy() {
   zarvo="$work/zarvo-copy"
   printf '#!/bin/sh\nexec "%s" "%s"\n' "$wine_run" "$app/zarvo.exe" >"$zarvo"
   chmod +x "$zarvo"
+}
+
+# Waits until Windows' one box titled Zarvo is the failure box for the
+# cause, with the line standard error got; leaves its X window in $box.
+failure_box() {  # kind file cause: the failure's kind and file, and the line's cause
+  local asked=0
+  until wine_tool box "$box_check" fails "$1" "$2" "zarvo: cannot start: $3"; do
+    asked=$((asked + 1))
+    [ "$asked" -lt 40 ] || fail "the box does not tell of the failure: $3"
+    kill -0 "$pid" 2>/dev/null || fail "the game ended before its failure box showed"
+    sleep 0.25
+  done
+  box=$(wait_box 600)
+  cat "$work/box"
 }
 
 # The picture missing from the copy: the help box, then the failure box,
@@ -156,15 +205,7 @@ missing_picture() {  # file name under textures/
   local file
   file=$(winepath -w "$app/textures/$1" 2>/dev/null)
   cause="picture \"$file\": no such file (D3DERR_NOTFOUND)"
-  local asked=0
-  until wine_tool box "$box_check" fails missing-file "$file" "zarvo: cannot start: $cause"; do
-    asked=$((asked + 1))
-    [ "$asked" -lt 40 ] || fail "the box does not tell of the failure: $cause"
-    kill -0 "$pid" 2>/dev/null || fail "the game ended before its failure box showed"
-    sleep 0.25
-  done
-  box=$(wait_box 600)
-  cat "$work/box"
+  failure_box missing-file "$file" "$cause"
   shoot_ppm "$work/box.ppm"
   keep "$work/box.ppm" "$case_name-box.png"
   kill -0 "$pid" 2>/dev/null || fail "the program ended with its box up"
@@ -194,16 +235,8 @@ case "$case_name" in
 
   first-frames-screen)
     # The Linux program's start and then zarvo.exe's, on the same screen:
-    # the same five pictures, byte for byte.
-    windows_zarvo=$zarvo
-    zarvo=$linux_build/zarvo
-    start_playing
-    collect_start_pictures "$work/linux" "$work/linux.sums"
-    quit_with_status_0
-    zarvo=$windows_zarvo
-    play
-    collect_start_pictures "$work/windows" "$work/windows.sums"
-    quit_with_status_0
+    # the same five pictures, byte for byte (both on OpenGL).
+    both_starts
     while read -r sum; do
       keep "$work/windows/$sum.ppm" "start-windows-$sum.png"
       if ! grep -qx "$sum" "$work/linux.sums"; then
@@ -216,6 +249,29 @@ case "$case_name" in
       fi
     done <"$work/windows.sums"
     echo "the five pictures of the start are the Linux program's, byte for byte"
+    ;;
+
+  first-frames-screen-d3d9)
+    # Where OpenGL stops at 3.1 (Mesa made to offer no more, as an older
+    # Intel driver on Windows does) zarvo.exe draws with Direct3D 9: each of
+    # its five pictures within one 16-bit step of one of the Linux
+    # program's on all but 0.01 % of the pixels.
+    both_starts_windows_env=(MESA_GL_VERSION_OVERRIDE=3.1)
+    both_starts
+    while read -r sum; do
+      keep "$work/windows/$sum.ppm" "start-windows-d3d9-$sum.png"
+      best=""
+      while read -r l; do
+        if within_a_step "$work/windows/$sum.ppm" "$work/linux/$l.ppm"; then
+          best=$(cat "$work/steps")
+          break
+        fi
+      done <"$work/linux.sums"
+      [ -n "$best" ] || fail "a picture of zarvo.exe's start is not within a 16-bit step of any of the Linux program's: $(cat "$work/steps")"
+      echo "picture $sum against the Linux program's: $best"
+      grep -qx "$sum" "$work/linux.sums" && fail "picture $sum is the Linux program's byte for byte: OpenGL drew it, not Direct3D 9"
+    done <"$work/windows.sums"
+    echo "on Direct3D 9 the five pictures of the start are the Linux program's within one 16-bit step"
     ;;
 
   first-frames-target)
@@ -236,6 +292,58 @@ case "$case_name" in
       fi
     done
     echo "the targets at the five brightnesses equal the Linux build's (cmp)"
+    ;;
+
+  first-frames-target-d3d9)
+    # The same targets drawn by the program's own device where OpenGL stops
+    # at 3.1, Direct3D 9: within one 16-bit step of the Linux build's on all
+    # but 0.01 % of the pixels.
+    mkdir -p "$work/linux" "$work/windows"
+    timeout -k 5 60 "$linux_build/first_frames" "$work/linux" >"$work/out" 2>"$work/err" ||
+      fail "the Linux first_frames failed"
+    MESA_GL_VERSION_OVERRIDE=3.1 wine_tool first_frames.out "$win_build/first_frames.exe" "$(win_path "$work/windows")" system ||
+      { cat "$work/first_frames.out" >&2; fail "first_frames.exe failed"; }
+    cat "$work/first_frames.out"
+    grep -q "^device: Direct3D 9" "$work/first_frames.out" || fail "the program's device is not Direct3D 9"
+    for n in 0 1 2 3 4; do
+      within_a_step "$work/windows/flash-$n.target" "$work/linux/flash-$n.target" ||
+        fail "the Direct3D 9 target at brightness $n is off the Linux build's: $(cat "$work/steps")"
+      echo "brightness $n against the Linux build's: $(cat "$work/steps")"
+    done
+    echo "the Direct3D 9 targets at the five brightnesses are the Linux build's within one 16-bit step"
+    ;;
+
+  no-device)
+    # Neither Direct3D 9 (d3d9.dll switched off) nor OpenGL 3.3 (Mesa made
+    # to offer 3.1, as an older Intel driver on Windows does; opengl32.dll
+    # itself every Windows has, and SDL makes the window with it): the help
+    # box, then the failure box with the words for no device, naming both
+    # causes on its line for a bug report, then status 1.
+    export ZARVO_WINEDLLOVERRIDES="d3d9=" MESA_GL_VERSION_OVERRIDE=3.1
+    launch_game
+    box=$(wait_box)
+    close_box "$box"
+    for _ in $(seq 1 200); do
+      grep -q "zarvo: cannot start: " "$work/err" 2>/dev/null && break
+      kill -0 "$pid" 2>/dev/null || fail "the game ended before it said why it cannot start"
+      sleep 0.05
+    done
+    line=$(grep -m1 "zarvo: cannot start: " "$work/err" | tr -d '\r') || fail "no line on standard error"
+    cause=${line#zarvo: cannot start: }
+    for device in "OpenGL 3.3: " "Direct3D 9: "; do
+      case "$cause" in
+        *"$device"*) ;;
+        *) fail "the cause does not name ${device%: }: $cause" ;;
+      esac
+    done
+    failure_box no-device "" "$cause"
+    close_box "$box"
+    status=0
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" = 1 ] || fail "exit status $status after the box, expected 1"
+    echo "$line"
+    echo "status 1 after the box"
     ;;
 
   escape)

@@ -303,6 +303,10 @@ gl_device& as_gl(IDirect3DDevice8& device) {
 }
 }  // namespace
 
+bool is_gl(const IDirect3DDevice8& device) { return dynamic_cast<const gl_device*>(&device) != nullptr; }
+std::shared_ptr<IDirect3DTexture8> make_texture(IDirect3DDevice8& device, const picture& pic) {
+    return as_gl(device).make_texture(pic);
+}
 std::vector<uint16_t> read_target(IDirect3DDevice8& device) { return as_gl(device).read_colour(); }
 std::vector<uint16_t> read_depth(IDirect3DDevice8& device) { return as_gl(device).read_depth(); }
 rectangle last_present(IDirect3DDevice8& device) { return as_gl(device).last_present(); }

@@ -107,6 +107,9 @@ std::vector<uint16_t> read_target(IDirect3DDevice8& device);
 std::vector<uint16_t> read_depth(IDirect3DDevice8& device);
 // The rectangle the last Present drew into.
 rectangle last_present(IDirect3DDevice8& device);
+bool is_gl(const IDirect3DDevice8& device);
+// The helper object's texture of a loaded picture (picture_d3dx).
+std::shared_ptr<IDirect3DTexture8> make_texture(IDirect3DDevice8& device, const picture& pic);
 // How many draws the keyed overlay drew in parts.
 uint64_t keyed_overlay_draws(IDirect3DDevice8& device);
 // "<renderer>; OpenGL <version>".

@@ -1,0 +1,31 @@
+// What tests and diagnostics read of a Direct3D 9 device, without Direct3D
+// 9's own header (whose names clash with the layer's). Each raises
+// D3DERR_INVALIDCALL for a device that is not a Direct3D 9 one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "d3d/d3d8.hpp"
+
+namespace d3d::d3d9 {
+
+// Where Present put the target: pixels of the back buffer, y down.
+struct present_rect {
+    int x, y, width, height;
+};
+
+bool is_d3d9(const IDirect3DDevice8& device);
+// The offscreen target's texels as R5G6B5 values, top row first.
+std::vector<uint16_t> read_target(IDirect3DDevice8& device);
+present_rect last_present(IDirect3DDevice8& device);
+// "<adapter>; Direct3D 9" or "<adapter>; Direct3D 9Ex".
+std::string describe(IDirect3DDevice8& device);
+// Releases everything, resets the device and makes it all again, as after
+// a lost device; answers false when it cannot be reset yet (still lost).
+bool reset(IDirect3DDevice8& device);
+// How many resets the device has been through.
+uint64_t resets(IDirect3DDevice8& device);
+
+}  // namespace d3d::d3d9

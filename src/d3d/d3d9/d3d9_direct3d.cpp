@@ -1,0 +1,119 @@
+#include "d3d/d3d9/d3d9_direct3d.hpp"
+
+#include <SDL_syswm.h>
+
+#include <string>
+#include <utility>
+
+#include "d3d/d3d9/d3d9_device.hpp"
+#include "d3d/d3d9/d3d9_errors.hpp"
+
+namespace d3d::d3d9 {
+namespace {
+
+// The largest texture the game makes: frame.bmp, 1024 x 768.
+constexpr DWORD largest_width = 1024, largest_height = 768;
+
+HWND window_handle_of(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WINDOWS)
+        raise(D3DERR_INVALIDCALL, std::string("CreateDevice: the window has no Windows handle: ") + SDL_GetError());
+    return info.info.win.window;
+}
+
+}  // namespace
+
+d3d9_direct3d::d3d9_direct3d(window_hooks hooks) : hooks_(std::move(hooks)), d3d_(load_direct3d9(hooks_.prefer_ex)) {
+    D3DDISPLAYMODE mode{};
+    if (SUCCEEDED(d3d_.object->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode))) desktop_ = mode.Format;
+}
+
+std::string d3d9_direct3d::shortfall() {
+    IDirect3D9& d = *d3d_.object.get();
+    const auto surface = [&](DWORD usage, D3DFORMAT f) {
+        return SUCCEEDED(d.CheckDeviceFormat(D3DADAPTER_DEFAULT, ::D3DDEVTYPE_HAL, desktop_, usage, ::D3DRTYPE_SURFACE, f));
+    };
+    const auto texture = [&](D3DFORMAT f) {
+        return SUCCEEDED(d.CheckDeviceFormat(D3DADAPTER_DEFAULT, ::D3DDEVTYPE_HAL, desktop_, 0, ::D3DRTYPE_TEXTURE, f));
+    };
+    if (FAILED(d.CheckDeviceType(D3DADAPTER_DEFAULT, ::D3DDEVTYPE_HAL, desktop_, ::D3DFMT_X8R8G8B8, TRUE)))
+        return "no HAL device for a windowed X8R8G8B8 back buffer on this desktop";
+    if (!surface(D3DUSAGE_RENDERTARGET, ::D3DFMT_R5G6B5)) return "no R5G6B5 render target";
+    if (!texture(::D3DFMT_R5G6B5)) return "no R5G6B5 textures";
+    if (!texture(::D3DFMT_A8R8G8B8)) return "no A8R8G8B8 textures";
+    if (FAILED(d.CheckDeviceFormatConversion(D3DADAPTER_DEFAULT, ::D3DDEVTYPE_HAL, ::D3DFMT_R5G6B5, ::D3DFMT_X8R8G8B8)))
+        return "no stretch from R5G6B5 to X8R8G8B8";
+    D3DCAPS9 caps{};
+    if (FAILED(d.GetDeviceCaps(D3DADAPTER_DEFAULT, ::D3DDEVTYPE_HAL, &caps))) return "no device capabilities";
+    // The picture framing the scene is 1024 x 768, sampled with wrapping.
+    if ((caps.TextureCaps & D3DPTEXTURECAPS_POW2) || caps.MaxTextureWidth < largest_width ||
+        caps.MaxTextureHeight < largest_height)
+        return "no 1024x768 textures (only powers of two or smaller)";
+    return "";
+}
+
+bool d3d9_direct3d::has_depth() {
+    IDirect3D9& d = *d3d_.object.get();
+    return SUCCEEDED(d.CheckDeviceFormat(D3DADAPTER_DEFAULT, ::D3DDEVTYPE_HAL, desktop_, D3DUSAGE_DEPTHSTENCIL,
+                                         ::D3DRTYPE_SURFACE, ::D3DFMT_D16)) &&
+           SUCCEEDED(d.CheckDepthStencilMatch(D3DADAPTER_DEFAULT, ::D3DDEVTYPE_HAL, desktop_, ::D3DFMT_R5G6B5,
+                                              ::D3DFMT_D16));
+}
+
+HRESULT d3d9_direct3d::CheckDeviceFormat(uint32_t adapter, uint32_t device_type, uint32_t adapter_format,
+                                         uint32_t usage, uint32_t resource_type, uint32_t check_format) {
+    if (adapter != D3DADAPTER_DEFAULT || device_type != d3d::D3DDEVTYPE_HAL) return D3DERR_INVALIDCALL;
+    if (adapter_format != d3d::D3DFMT_R5G6B5 || !shortfall().empty()) return D3DERR_NOTAVAILABLE;
+    if (resource_type == d3d::D3DRTYPE_SURFACE && usage == D3DUSAGE_DEPTHSTENCIL)
+        return check_format == d3d::D3DFMT_D16 && has_depth() ? D3D_OK : D3DERR_NOTAVAILABLE;
+    return D3DERR_NOTAVAILABLE;
+}
+
+std::shared_ptr<IDirect3DDevice8> d3d9_direct3d::CreateDevice(uint32_t adapter, uint32_t device_type,
+                                                              uint32_t focus_window, uint32_t behaviour_flags,
+                                                              D3DPRESENT_PARAMETERS& params) {
+    if (adapter != D3DADAPTER_DEFAULT || device_type != d3d::D3DDEVTYPE_HAL)
+        raise(D3DERR_INVALIDCALL, "CreateDevice: only adapter 0 and the HAL device");
+    check_present_parameters(params);
+    if (const std::string lacking = shortfall(); !lacking.empty())
+        raise(D3DERR_NOTAVAILABLE, "CreateDevice: Direct3D 9 has " + lacking);
+    if (wants_depth(params) && !has_depth())
+        raise(D3DERR_NOTAVAILABLE, "CreateDevice: Direct3D 9 has no D16 depth surface for an R5G6B5 target");
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) raise(D3DERR_NOTAVAILABLE, "CreateDevice: SDL's video is not running");
+    const uint32_t handle = params.hDeviceWindow ? params.hDeviceWindow : focus_window;
+    SDL_Window* window = hooks_.find ? hooks_.find(handle) : nullptr;
+    if (!window) raise(D3DERR_INVALIDCALL, "CreateDevice: no window has the handle " + std::to_string(handle));
+    if (params.Windowed == 0 && hooks_.cover)
+        hooks_.cover(static_cast<int>(params.BackBufferWidth), static_cast<int>(params.BackBufferHeight));
+    const HWND hwnd = window_handle_of(window);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    ::D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferWidth = static_cast<UINT>(client.right - client.left > 0 ? client.right - client.left : 1);
+    pp.BackBufferHeight = static_cast<UINT>(client.bottom - client.top > 0 ? client.bottom - client.top : 1);
+    pp.BackBufferFormat = ::D3DFMT_X8R8G8B8;
+    pp.BackBufferCount = 1;
+    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    pp.hDeviceWindow = hwnd;
+    pp.Windowed = TRUE;
+    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    // The game's double arithmetic keeps its precision beside the device.
+    const DWORD flags = behaviour_flags | D3DCREATE_FPU_PRESERVE;
+    com_ptr<IDirect3DDevice9> device;
+    IDirect3DDevice9Ex* ex = nullptr;
+    if (d3d_.ex) {
+        check(d3d_.ex->CreateDeviceEx(D3DADAPTER_DEFAULT, ::D3DDEVTYPE_HAL, hwnd, flags, &pp, nullptr, &ex),
+              "CreateDevice");
+        device = com_ptr<IDirect3DDevice9>(ex);
+    } else {
+        check(d3d_.object->CreateDevice(D3DADAPTER_DEFAULT, ::D3DDEVTYPE_HAL, hwnd, flags, &pp, device.out()),
+              "CreateDevice");
+    }
+    com_ptr<IDirect3D9> owner(d3d_.object.get());
+    d3d_.object->AddRef();
+    return std::make_shared<d3d9_device>(std::make_shared<core>(std::move(device), ex), std::move(owner), hwnd, pp,
+                                         params);
+}
+
+}  // namespace d3d::d3d9

@@ -1,0 +1,27 @@
+// Two backends in the order they are tried: the device comes from the
+// first that makes one. The first's Direct3D object answers the depth
+// check; when its CreateDevice fails, the second's is asked, with the depth
+// format its own check allows. When neither makes a device, CreateDevice
+// raises a no_device failure whose text names both causes. Textures are
+// made by the helper object of the backend whose device they are for.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "d3d/backend.hpp"
+
+namespace d3d {
+
+struct named_backend {
+    std::string name;  // for the failure's text: "Direct3D 9", "OpenGL 3.3"
+    std::shared_ptr<backend> maker;
+};
+
+std::shared_ptr<backend> first_that_makes_a_device(named_backend first, named_backend second);
+
+// Which of the two made the device: 0 the first, 1 the second; raises
+// D3DERR_INVALIDCALL for a device neither made.
+int chosen_backend(const DirectX8& fallback_root, const IDirect3DDevice8& device);
+
+}  // namespace d3d

@@ -1,0 +1,119 @@
+// Two backends tried in order (the Windows program's Direct3D 9, then
+// OpenGL), here two recording ones: the device, its depth buffer and its
+// textures come from the first that makes a device; with neither, the
+// failure says no device and names both causes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "d3d/backend.hpp"
+#include "d3d/fallback_backend.hpp"
+#include "d3d/headless/headless_device.hpp"
+#include "d3d/support.hpp"
+#include "support/error.hpp"
+
+namespace {
+
+using namespace d3d;
+
+template <class F>
+support::error raised(F&& call) {
+    try {
+        call();
+    } catch (const support::error& e) {
+        return e;
+    }
+    ADD_FAILURE() << "nothing was raised";
+    return support::error(0, "");
+}
+
+struct trial {
+    const char* name;
+    // Failures injected into the first and the second backend.
+    std::vector<const char*> first_fails, second_fails;
+    bool second_has_depth = true;
+    int drawn_by;  // 0 the first, 1 the second, -1 none
+};
+
+class fallback : public testing::TestWithParam<trial> {
+protected:
+    void SetUp() override {
+        for (auto& r : recorders) r = std::make_shared<headless::recorder>();
+        for (const char* call : GetParam().first_fails) recorders[0]->fail(call, D3DERR_NOTAVAILABLE);
+        for (const char* call : GetParam().second_fails) recorders[1]->fail(call, D3DERR_NOTAVAILABLE);
+        if (!GetParam().second_has_depth) recorders[1]->answer_check(D3DFMT_D16, D3DERR_NOTAVAILABLE);
+        install_backend(first_that_makes_a_device({"First", std::make_shared<headless::backend>(recorders[0], nullptr)},
+                                                  {"Second", std::make_shared<headless::backend>(recorders[1], nullptr)}));
+        root = create_dx_root();
+        d3d8 = root->Direct3DCreate();
+    }
+    void TearDown() override { install_backend(nullptr); }
+
+    // Made as the game makes it: the depth check, then the device.
+    std::shared_ptr<IDirect3DDevice8> make_device() {
+        params = {1024, 768, D3DFMT_R5G6B5, 1, 0, D3DSWAPEFFECT_FLIP, 7, 1, 1, 0, 0, 0, D3DPRESENT_INTERVAL_IMMEDIATE};
+        if (d3d8->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_R5G6B5, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE,
+                                    D3DFMT_D16) == D3D_OK)
+            params.AutoDepthStencilFormat = D3DFMT_D16;
+        return d3d8->CreateDevice(0, D3DDEVTYPE_HAL, 7, D3DCREATE_SOFTWARE_VERTEXPROCESSING, params);
+    }
+
+    std::shared_ptr<headless::recorder> recorders[2];
+    std::shared_ptr<DirectX8> root;
+    std::shared_ptr<IDirect3D8> d3d8;
+    D3DPRESENT_PARAMETERS params{};
+};
+
+TEST_P(fallback, the_device_and_its_textures_come_from_the_first_backend_that_makes_one) {
+    const trial& t = GetParam();
+    if (t.drawn_by < 0) {
+        const support::error e = raised([&] { make_device(); });
+        EXPECT_EQ(e.failure().kind, support::failure_kind::no_device) << e.text();
+        for (const char* named : {"First: ", "Second: ", "no device could be made"})
+            EXPECT_NE(e.text().find(named), std::string::npos) << e.text();
+        return;
+    }
+    auto device = make_device();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(chosen_backend(*root, *device), t.drawn_by);
+    const headless::recorder& drew = *recorders[t.drawn_by];
+    EXPECT_EQ(drew.live_devices(), 1u);
+    EXPECT_EQ(recorders[1 - t.drawn_by]->live_devices(), 0u);
+    // The depth buffer the device that draws has (the second's own check
+    // asked again), and the game's parameters say what was made.
+    const bool depth = t.drawn_by == 0 || t.second_has_depth;
+    EXPECT_EQ(params.AutoDepthStencilFormat, depth ? D3DFMT_D16 : 0u);
+
+    test_support::temp_dir dir;
+    const std::string path =
+        test_support::write_bmp(dir.file("p.bmp"), 4, 4, [](int, int) { return 0xFF808080u; }, SDL_PIXELFORMAT_BGR24);
+    auto d3dx = create_d3dx();
+    auto texture = d3dx->CreateTextureFromFileEx(*device, path, 128, 128, 1, 0, D3DFMT_R5G6B5, D3DPOOL_MANAGED,
+                                                 D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr);
+    EXPECT_EQ(drew.live_textures(), 1u);
+    EXPECT_NE(drew.id_of(texture), 0u);
+    device->SetTexture(0, texture);  // the device's own: it takes it
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    backends, fallback,
+    testing::Values(trial{"first_draws", {}, {}, true, 0},
+                    trial{"first_makes_no_device", {"CreateDevice"}, {}, true, 1},
+                    trial{"first_makes_no_device_second_has_no_depth", {"CreateDevice"}, {}, false, 1},
+                    trial{"first_has_no_direct3d_object", {"Direct3DCreate"}, {}, true, 1},
+                    trial{"neither_makes_a_device", {"CreateDevice"}, {"CreateDevice"}, true, -1},
+                    trial{"neither_has_a_direct3d_object", {"Direct3DCreate"}, {"Direct3DCreate"}, true, -1}),
+    [](const testing::TestParamInfo<trial>& i) { return std::string(i.param.name); });
+
+TEST(fallback_root, tells_no_device_it_did_not_make) {
+    auto rec = std::make_shared<headless::recorder>();
+    auto b = first_that_makes_a_device({"First", std::make_shared<headless::backend>(rec, nullptr)}, {"Second", nullptr});
+    auto other = std::make_shared<headless::backend>(rec, nullptr)->create_root();
+    D3DPRESENT_PARAMETERS p{1024, 768, D3DFMT_R5G6B5, 1, 0, D3DSWAPEFFECT_FLIP, 7, 1, 0, 0, 0, 0, D3DPRESENT_INTERVAL_IMMEDIATE};
+    auto stranger = other->Direct3DCreate()->CreateDevice(0, D3DDEVTYPE_HAL, 7, 0, p);
+    EXPECT_EQ(test_support::error_of([&] { chosen_backend(*b->create_root(), *stranger); }), D3DERR_INVALIDCALL);
+}
+
+}  // namespace
