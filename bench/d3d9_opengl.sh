@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build's two devices under Wine, both on Mesa's llvmpipe: the
 # frame at rest on the real window drawn by Direct3D 9 (the program's own
-# choice, --device system, with Mesa made to offer only OpenGL 3.1 so that
-# it takes Direct3D 9) against the same frame drawn by OpenGL, one
+# choice, --device system, on the plain window it makes for it) against the
+# same frame drawn by OpenGL (on a window made for OpenGL), one
 # bench_systems.exe run of each a round, the order turning every round so
 # that the machine's drift falls on both alike; the figure is the median of
 # the rounds' Direct3D 9 / OpenGL ratios, beside the medians themselves.
@@ -25,12 +25,9 @@ trap 'rm -f "$results"' EXIT
 run() {  # d3d9 | opengl
   local out
   out=$(mktemp "${TMPDIR:-/tmp}/zarvo-devices-run.XXXXXX")
-  local device=() gl_version=()
-  if [ "$1" = d3d9 ]; then
-    device=(--device system)
-    gl_version=(MESA_GL_VERSION_OVERRIDE=3.1)
-  fi
-  env "${gl_version[@]}" timeout -k 5 120 "$here/scripts/wine-run.sh" "$windows/bench_systems.exe" --headless-frames 3 "${device[@]}" \
+  local device=()
+  [ "$1" = d3d9 ] && device=(--device system)
+  timeout -k 5 120 "$here/scripts/wine-run.sh" "$windows/bench_systems.exe" --headless-frames 3 "${device[@]}" \
     >"$out" 2>"$out.err" </dev/null || true
   if ! grep -q '^main_to_first_frame ' "$out"; then
     echo "d3d9_opengl.sh: the $1 run printed no figures: $(tr -d '\r' <"$out.err" | tail -3)" >&2

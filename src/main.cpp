@@ -23,10 +23,11 @@ int main(int, char*[]) {
         return 1;
     }
     platform::sdl_windowing window;
+    window.make_for_opengl(d3d::system_draws_on_opengl_window());
     // The device finds its window and covers the screen through the SDL
     // windowing layer (OpenGL makes its context on the main window).
     d3d::install_backend(d3d::make_system_backend(
-        platform::sdl_windowing::window_from_handle,
+        window.made_for_opengl(), platform::sdl_windowing::window_from_handle,
         [&window](int width, int height) { window.cover_with_back_buffer(width, height); },
         [&window] { return window.sdl_window(); }));
     const int status = Zarvo::run(window);

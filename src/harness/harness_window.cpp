@@ -14,8 +14,9 @@ std::shared_ptr<d3d::backend> gl_backend_on(platform::sdl_windowing& window) {
 }
 
 std::shared_ptr<d3d::backend> system_backend_on(platform::sdl_windowing& window) {
+    window.make_for_opengl(d3d::system_draws_on_opengl_window());
     return d3d::make_system_backend(
-        platform::sdl_windowing::window_from_handle,
+        window.made_for_opengl(), platform::sdl_windowing::window_from_handle,
         [&window](int width, int height) { window.cover_with_back_buffer(width, height); },
         [&window] { return window.sdl_window(); });
 }

@@ -234,8 +234,10 @@ case "$case_name" in
     ;;
 
   first-frames-screen)
-    # The Linux program's start and then zarvo.exe's, on the same screen:
-    # the same five pictures, byte for byte (both on OpenGL).
+    # Where Direct3D 9 is missing (d3d9.dll switched off) zarvo.exe draws
+    # with OpenGL 3.3: the Linux program's start and then zarvo.exe's, on
+    # the same screen, the same five pictures, byte for byte.
+    both_starts_windows_env=(ZARVO_WINEDLLOVERRIDES=d3d9=)
     both_starts
     while read -r sum; do
       keep "$work/windows/$sum.ppm" "start-windows-$sum.png"
@@ -252,11 +254,9 @@ case "$case_name" in
     ;;
 
   first-frames-screen-d3d9)
-    # Where OpenGL stops at 3.1 (Mesa made to offer no more, as an older
-    # Intel driver on Windows does) zarvo.exe draws with Direct3D 9: each of
-    # its five pictures within one 16-bit step of one of the Linux
-    # program's on all but 0.01 % of the pixels.
-    both_starts_windows_env=(MESA_GL_VERSION_OVERRIDE=3.1)
+    # zarvo.exe draws with Direct3D 9: each of its five pictures within one
+    # 16-bit step of one of the Linux program's on all but 0.01 % of the
+    # pixels.
     both_starts
     while read -r sum; do
       keep "$work/windows/$sum.ppm" "start-windows-d3d9-$sum.png"
@@ -295,13 +295,12 @@ case "$case_name" in
     ;;
 
   first-frames-target-d3d9)
-    # The same targets drawn by the program's own device where OpenGL stops
-    # at 3.1, Direct3D 9: within one 16-bit step of the Linux build's on all
-    # but 0.01 % of the pixels.
+    # The same targets drawn by the program's own device, Direct3D 9: within
+    # one 16-bit step of the Linux build's on all but 0.01 % of the pixels.
     mkdir -p "$work/linux" "$work/windows"
     timeout -k 5 60 "$linux_build/first_frames" "$work/linux" >"$work/out" 2>"$work/err" ||
       fail "the Linux first_frames failed"
-    MESA_GL_VERSION_OVERRIDE=3.1 wine_tool first_frames.out "$win_build/first_frames.exe" "$(win_path "$work/windows")" system ||
+    wine_tool first_frames.out "$win_build/first_frames.exe" "$(win_path "$work/windows")" system ||
       { cat "$work/first_frames.out" >&2; fail "first_frames.exe failed"; }
     cat "$work/first_frames.out"
     grep -q "^device: Direct3D 9" "$work/first_frames.out" || fail "the program's device is not Direct3D 9"

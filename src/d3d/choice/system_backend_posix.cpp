@@ -9,7 +9,10 @@
 
 namespace d3d {
 
-std::shared_ptr<backend> make_system_backend(gl::window_finder find, cover_window cover, gl::window_source main_window) {
+bool system_draws_on_opengl_window() { return true; }
+
+std::shared_ptr<backend> make_system_backend(bool, gl::window_finder find, cover_window cover,
+                                             gl::window_source main_window) {
     return gl::make_backend(std::move(find), std::move(cover), std::move(main_window));
 }
 

@@ -12,17 +12,19 @@
 
 namespace d3d {
 
-// OpenGL 3.3 first, as the game has drawn on Windows so far, and Direct3D
-// 9 where it makes no device: Direct3D 9 is what every Windows keeps
-// drawing, behind the basic display adapter of a virtual machine, in a
-// Remote Desktop session, on ARM and with the older drivers that stop at
-// OpenGL 3.1. (Under Wine the Direct3D 9 device draws the game's pictures,
-// but the mouse moves never turned the puzzle on it, while they do on
-// OpenGL: until that is understood, it does not come first.)
-std::shared_ptr<backend> make_system_backend(gl::window_finder find, cover_window cover, gl::window_source main_window) {
-    auto direct3d9 = d3d9::make_backend(find, cover);
-    auto opengl = gl::make_backend(std::move(find), std::move(cover), std::move(main_window));
-    return first_that_makes_a_device({"OpenGL 3.3", std::move(opengl)}, {"Direct3D 9", std::move(direct3d9)});
+// Direct3D 9 first: it is what every Windows keeps drawing, behind the
+// basic display adapter of a virtual machine, in a Remote Desktop session,
+// on ARM and with the older drivers that stop at OpenGL 3.1. Where this
+// computer lacks it (no d3d9.dll, or an adapter without what the game
+// needs), the window is made for OpenGL and OpenGL 3.3 is tried first.
+bool system_draws_on_opengl_window() { return !d3d9::what_this_computer_lacks().empty(); }
+
+std::shared_ptr<backend> make_system_backend(bool opengl_window, gl::window_finder find, cover_window cover,
+                                             gl::window_source main_window) {
+    named_backend direct3d9{"Direct3D 9", d3d9::make_backend(find, cover)};
+    named_backend opengl{"OpenGL 3.3", gl::make_backend(std::move(find), std::move(cover), std::move(main_window))};
+    if (opengl_window) return first_that_makes_a_device(std::move(opengl), std::move(direct3d9));
+    return first_that_makes_a_device(std::move(direct3d9), std::move(opengl));
 }
 
 std::vector<uint16_t> read_drawn_target(IDirect3DDevice8& device) {

@@ -1,11 +1,13 @@
 #include "d3d/d3d9/d3d9_backend.hpp"
 
+#include <string>
 #include <utility>
 
 #include "d3d/d3d9/d3d9_device.hpp"
 #include "d3d/d3d9/d3d9_direct3d.hpp"
 #include "d3d/picture_d3dx.hpp"
 #include "d3d/d3d9/d3d9_root.hpp"
+#include "support/error.hpp"
 
 namespace d3d::d3d9 {
 namespace {
@@ -24,6 +26,14 @@ private:
 
 std::shared_ptr<d3d::backend> make_backend(window_finder find, cover_window cover, bool prefer_ex) {
     return std::make_shared<d3d9_backend>(window_hooks{std::move(find), std::move(cover), prefer_ex});
+}
+
+std::string what_this_computer_lacks() {
+    try {
+        return d3d9_direct3d(window_hooks{}).shortfall();
+    } catch (const support::error& e) {
+        return e.text();
+    }
 }
 
 }  // namespace d3d::d3d9

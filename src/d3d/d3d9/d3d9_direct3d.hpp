@@ -25,9 +25,10 @@ public:
     std::shared_ptr<IDirect3DDevice8> CreateDevice(uint32_t adapter, uint32_t device_type, uint32_t focus_window,
                                                    uint32_t behaviour_flags, D3DPRESENT_PARAMETERS& params) override;
 
-private:
     // What this adapter lacks for the game's device, "" when nothing.
     std::string shortfall();
+
+private:
     bool has_depth();
 
     window_hooks hooks_;

@@ -70,7 +70,7 @@ void sdl_windowing::open_window() {
     sdl::note_session_end();
     window_ = SDL_CreateWindow(style_.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                style_.client_width, style_.client_height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | sdl::main_window_flags());
+                               (for_opengl_ ? SDL_WINDOW_OPENGL : 0) | SDL_WINDOW_HIDDEN | sdl::main_window_flags());
     if (!window_) sdl_failure("cannot create the main window");
     set_icon(window_);
     covered_ = false;

@@ -62,8 +62,13 @@ public:
     std::filesystem::path app_path() const override;
     void cover_with_back_buffer(int width, int height) override;
 
-    // The main window, created with SDL_WINDOW_OPENGL (SDL's default
-    // framebuffer attributes) for the device to put its context on.
+    // Whether the main window is made for OpenGL (SDL_WINDOW_OPENGL, SDL's
+    // default framebuffer attributes), for an OpenGL device to put its
+    // context on; it is unless told otherwise before the window opens (a
+    // Direct3D 9 device draws best into a plain one).
+    void make_for_opengl(bool opengl) { for_opengl_ = opengl; }
+    bool made_for_opengl() const { return for_opengl_; }
+    // The main window.
     SDL_Window* sdl_window() const { return window_; }
     // The window a handle names (nullptr for none): the one lookup of a
     // window by its handle, which the OpenGL device is handed.
@@ -95,6 +100,7 @@ private:
     window_events events_;
     bool sdl_started_ = false;
     SDL_Window* window_ = nullptr;
+    bool for_opengl_ = true;
     bool covered_ = false;
     int back_width_ = 0;
     int back_height_ = 0;
