@@ -17,6 +17,9 @@
 #                 SDL2.dll, uninstall.exe and licenses\SDL2.txt: Zarvo goes
 #                 into its Zarvo folder; the install and the uninstall leave
 #                 those files as they were.
+#   typed-folder  the same folder typed on the installer's Directory page:
+#                 the page then shows its Zarvo folder, and Install again
+#                 installs there; the other program's files stay.
 #   home-folder   /D= the user's home: Zarvo goes into its Zarvo folder,
 #                 quickly (the home is never measured), with the files'
 #                 EstimatedSize.
@@ -341,6 +344,39 @@ case "$case_name" in
     also_remove+=("$shared")
     lay_foreign_files "$shared"
     install_silently 'C:\shared\Zarvo' '/D=C:\shared'
+    foreign_files_intact "$shared" "after the install"
+    uninstall_quietly
+    foreign_files_intact "$shared" "after the uninstall"
+    ;;
+  typed-folder)
+    unpack_zip
+    kind_of_install all
+    shared=$(unix_path 'C:\shared')
+    also_remove+=("$shared")
+    lay_foreign_files "$shared"
+    step "setup.exe with its pages: C:\shared typed on the Directory page, then Install"
+    timeout -k 5 120 "$wine_run" "$setup" </dev/null >"$work/out" 2>&1 &
+    pid=$!
+    page=$(wait_window "Zarvo $version Setup: Installation Folder")
+    xdotool windowactivate --sync "$page" key --clearmodifiers ctrl+a type --delay 20 'C:\shared'
+    xdotool key --clearmodifiers Return
+    # The page stays, now showing the Zarvo folder; nothing is written yet.
+    sleep 2
+    [ -n "$(windows_named "Zarvo $version Setup: Installation Folder")" ] || fail "the Directory page did not stay"
+    [ ! -e "$shared/Zarvo" ] || fail "Install wrote into the folder before showing it"
+    foreign_files_intact "$shared" "with the Zarvo folder shown"
+    xdotool windowactivate --sync "$page" key --clearmodifiers Return
+    done_page=$(wait_window "Zarvo $version Setup: Completed")
+    xdotool windowactivate --sync "$done_page" key --clearmodifiers Return
+    status=0
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" = 0 ] || fail "the installer ended with status $status"
+    query_entry "$key" || fail "no uninstall entry $key"
+    dir=$(reg_value "$key" InstallLocation)
+    [ "$dir" = 'C:\shared\Zarvo' ] || fail "installed into '$dir', expected 'C:\shared\Zarvo'"
+    unix_dir=$(unix_path "$dir")
+    echo "installed into $dir"
     foreign_files_intact "$shared" "after the install"
     uninstall_quietly
     foreign_files_intact "$shared" "after the uninstall"
