@@ -20,25 +20,4 @@ export WINEDEBUG=${ZARVO_WINEDEBUG:--all,err+module}
 # ZARVO_WINEDLLOVERRIDES adds a test's own (d3d9= switches Direct3D 9 off).
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d${ZARVO_WINEDLLOVERRIDES:+;$ZARVO_WINEDLLOVERRIDES}"
 
-# Listing a test program's tests is the first thing ctest asks of it, once
-# for all its tests. On a loaded machine Wine has been seen, once in many
-# runs, to end a program at its start with status 1 and nothing printed;
-# a listing that failed so is asked for again, up to three times in all.
-# Nothing else is: a test that fails is the test's.
-listing=""
-for arg in "$@"; do [ "$arg" = --gtest_list_tests ] && listing=yes; done
-if [ -z "$listing" ]; then
-  exec wine "$@"
-fi
-out=$(mktemp "${TMPDIR:-/tmp}/zarvo-list.XXXXXX")
-err=$out.err
-trap 'rm -f "$out" "$err"' EXIT
-for attempt in 1 2 3; do
-  status=0
-  wine "$@" >"$out" 2>"$err" </dev/null || status=$?
-  [ "$status" -eq 0 ] || [ -s "$out" ] || [ -s "$err" ] || [ "$attempt" -eq 3 ] || continue
-  break
-done
-cat "$out"
-cat "$err" >&2
-exit "$status"
+exec wine "$@"

@@ -11,7 +11,26 @@
 #                 HKCU, this user's Start menu.
 #   zip           the zip unpacked into a scratch folder, zarvo.exe started
 #                 from there to its first frame and ended with Esc.
-#   install_e2e.sh SETUP.exe ZIP VERSION LINUX_BUILD all-users|current-user|zip
+#   zip-no-display  zarvo.exe from the zip with no X display: one line
+#                 naming the cause, status 1.
+#   foreign-folder  /D= a folder that holds another program's README.txt,
+#                 SDL2.dll, uninstall.exe and licenses\SDL2.txt: Zarvo goes
+#                 into its Zarvo folder; the install and the uninstall leave
+#                 those files as they were.
+#   typed-folder  the same folder typed on the installer's Directory page:
+#                 the page then shows its Zarvo folder, and Install again
+#                 installs there; the other program's files stay.
+#   home-folder   /D= the user's home: Zarvo goes into its Zarvo folder,
+#                 quickly (the home is never measured), with the files'
+#                 EstimatedSize.
+#   uninstall-while-playing  the game runs from the install: the uninstaller
+#                 ends with status 2 and removes nothing (the entry, the
+#                 shortcut and every file stay), the quiet uninstall too;
+#                 once the game has ended it removes everything.
+#   per-user-by-admin  installed with /CurrentUser, then uninstall.exe /S
+#                 started directly (no /CurrentUser): this user's entry, the
+#                 shortcut and the folder all go.
+#   install_e2e.sh SETUP.exe ZIP VERSION LINUX_BUILD CASE
 # LINUX_BUILD holds tests/e2e/game_check, which checks the first frame
 # against the game's data. With ZARVO_E2E_SHOTS set to a folder, the
 # screenshots are kept there.
@@ -124,35 +143,98 @@ query_entry() {  # key: the entry into $work/reg; fails as reg does when there i
   wine_tool reg 60 reg query "$1" /reg:64
 }
 
-install_and_play() {  # all|current
-  local who=$1 key lnk_dir expected_dir params=/S
-  if [ "$who" = all ]; then
+# Where an install for all users (all) or for this user (current) puts
+# its entry and its shortcut, and the folder it takes without /D=: into
+# $key, $lnk_dir, $default_dir; $params are setup.exe's switches.
+kind_of_install() {  # all|current
+  if [ "$1" = all ]; then
+    params=/S
     key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zarvo'
-    expected_dir='C:\Program Files\Zarvo'
+    default_dir='C:\Program Files\Zarvo'
     lnk_dir='C:\ProgramData\Microsoft\Windows\Start Menu\Programs'
   else
     params="/S /CurrentUser"
     key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zarvo'
-    local local_app roaming_app
-    local_app=$(windows_variable LOCALAPPDATA)
-    roaming_app=$(windows_variable APPDATA)
-    expected_dir="$local_app\\Programs\\Zarvo"
-    lnk_dir="$roaming_app\\Microsoft\\Windows\\Start Menu\\Programs"
+    default_dir="$(windows_variable LOCALAPPDATA)\\Programs\\Zarvo"
+    lnk_dir="$(windows_variable APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs"
   fi
-  unpack_zip
+  lnk="$lnk_dir\\Zarvo.lnk"
+  unix_lnk=$(unix_path "$lnk")
+}
 
-  step "installing: $(basename "$setup") $params"
+# setup.exe run silently with $params and any more switches; the folder
+# its entry names into $dir and $unix_dir, which must be $1.
+install_silently() {  # expected folder, more switches...
+  local expected=$1
+  shift
+  step "installing: $(basename "$setup") $params $*"
   # shellcheck disable=SC2086
-  wine_tool out 180 "$setup" $params || fail "the installer ended with status $?"
+  wine_tool out 180 "$setup" $params "$@" || fail "the installer ended with status $?"
   query_entry "$key" || fail "no uninstall entry $key"
-  local dir unix_dir
   dir=$(reg_value "$key" InstallLocation)
-  [ "$dir" = "$expected_dir" ] || fail "installed into '$dir', expected '$expected_dir'"
+  [ "$dir" = "$expected" ] || fail "installed into '$dir', expected '$expected'"
   unix_dir=$(unix_path "$dir")
   [ -d "$unix_dir" ] || fail "$dir is not there"
   files_in "$unix_dir" >"$work/installed.files"
   (cat "$work/zip.files"; echo uninstall.exe) | LC_ALL=C sort | diff - "$work/installed.files" >"$work/diff" ||
     fail "the installed files are not the zip's and uninstall.exe: $(cat "$work/diff")"
+  echo "installed into $dir"
+}
+
+# The entry's quiet uninstall, waited for until the entry has gone (the
+# uninstaller copies itself out of the folder and runs from there, so its
+# own end is no sign that it has finished); then the folder and the
+# shortcut must be gone too.
+uninstall_quietly() {
+  local quiet
+  query_entry "$key" || fail "no uninstall entry $key"
+  quiet=$(reg_value "$key" QuietUninstallString)
+  step "uninstalling: $quiet"
+  uninstall_and_wait_for_the_entry "$quiet"
+  query_entry "$key" && fail "the uninstall entry $key is still there"
+  everything_gone
+}
+uninstall_and_wait_for_the_entry() {  # command line
+  eval "set -- $(printf '%s' "$1" | sed 's/\\/\\\\/g')"
+  wine_tool out 120 "$@" || fail "the uninstaller ended with status $?"
+  for _ in $(seq 1 600); do
+    query_entry "$key" || break
+    uninstaller_copy_runs || break
+    sleep 0.1
+  done
+}
+# Whether the copy the uninstaller runs from (Au_.exe in the temporary
+# folder) still runs in this prefix.
+uninstaller_copy_runs() {
+  local p
+  for p in $(pgrep -f 'Au_\.exe' || true); do
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$ZARVO_WINEPREFIX" && return 0
+  done
+  return 1
+}
+everything_gone() {
+  for _ in $(seq 1 100); do
+    [ -e "$unix_dir" ] || break
+    sleep 0.1
+  done
+  [ ! -e "$unix_dir" ] || fail "$dir is still there: $(files_in "$unix_dir" | tr '\n' ' ')"
+  [ ! -e "$unix_lnk" ] || fail "the shortcut $lnk is still there"
+  echo "the folder, the shortcut and the entry are gone"
+}
+
+# EstimatedSize is the folder's size in KiB; allow for each file's
+# rounding up to a whole KiB.
+estimated_size_is_the_folders() {
+  size_kib=$(( $(reg_value "$key" EstimatedSize) ))
+  actual_kib=$(( $(find "$unix_dir" -type f -printf '%s\n' | paste -sd+ | bc) / 1024 ))
+  [ "$size_kib" -ge "$actual_kib" ] && [ "$size_kib" -le $((actual_kib + 16)) ] ||
+    fail "EstimatedSize is $size_kib KiB, the folder holds $actual_kib KiB"
+}
+
+install_and_play() {  # all|current
+  kind_of_install "$1"
+  unpack_zip
+  install_silently "$default_dir"
   while read -r f; do
     cmp -s "$work/unzipped/zarvo/$f" "$unix_dir/$f" || fail "the installed $f differs from the zip's"
   done <"$work/zip.files"
@@ -171,22 +253,16 @@ DisplayIcon=$dir\\zarvo.exe,0
 NoModify=0x1
 NoRepair=0x1
 ENTRY
-  local uninstall quiet size_kib actual_kib
+  local uninstall quiet
   uninstall=$(reg_value "$key" UninstallString)
   quiet=$(reg_value "$key" QuietUninstallString)
   case "$uninstall" in "\"$dir\\uninstall.exe\""*) ;; *) fail "UninstallString is '$uninstall'" ;; esac
   case "$quiet" in "\"$dir\\uninstall.exe\" /S"*) ;; *) fail "QuietUninstallString is '$quiet'" ;; esac
-  # EstimatedSize is the folder's size in KiB; allow for each file's
-  # rounding up to a whole KiB.
-  size_kib=$(( $(reg_value "$key" EstimatedSize) ))
-  actual_kib=$(( $(find "$unix_dir" -type f -printf '%s\n' | paste -sd+ | bc) / 1024 ))
-  [ "$size_kib" -ge "$actual_kib" ] && [ "$size_kib" -le $((actual_kib + 16)) ] ||
-    fail "EstimatedSize is $size_kib KiB, the folder holds $actual_kib KiB"
+  estimated_size_is_the_folders
   echo "DisplayName, DisplayVersion, Publisher, DisplayIcon, NoModify, NoRepair as expected; EstimatedSize $size_kib KiB"
 
   step "the Start-menu shortcut"
-  local lnk="$lnk_dir\\Zarvo.lnk" unix_lnk target
-  unix_lnk=$(unix_path "$lnk")
+  local target
   [ -f "$unix_lnk" ] || fail "no shortcut $lnk"
   # A shell link holds its target's full path as text.
   target=$(strings -a "$unix_lnk" | grep -o '[A-Z]:\\.*zarvo\.exe$' | head -n 1)
@@ -202,27 +278,160 @@ ENTRY
   data=$unix_dir
   play_to_first_frame
 
-  step "uninstalling: $quiet"
-  # The uninstaller copies itself out of the folder and runs from there, so
-  # its own end is no sign that it has finished: wait for the entry to go.
-  eval "set -- $(printf '%s' "$quiet" | sed 's/\\/\\\\/g')"
-  wine_tool out 120 "$@" || fail "the uninstaller ended with status $?"
-  for _ in $(seq 1 600); do
-    query_entry "$key" || break
-    sleep 0.1
+  uninstall_quietly
+}
+
+# Another program's files, in a folder given to the installer: each name
+# one Zarvo's install or uninstall could take, each file's content its own.
+foreign_files=(README.txt SDL2.dll uninstall.exe 'licenses/SDL2.txt')
+lay_foreign_files() {  # unix folder
+  local f
+  for f in "${foreign_files[@]}"; do
+    mkdir -p "$(dirname "$1/$f")"
+    printf 'another program'"'"'s %s\r\n' "$f" >"$1/$f"
   done
-  query_entry "$key" && fail "the uninstall entry $key is still there"
-  for _ in $(seq 1 100); do
-    [ -e "$unix_dir" ] || break
-    sleep 0.1
-  done
-  [ ! -e "$unix_dir" ] || fail "$dir is still there: $(files_in "$unix_dir" | tr '\n' ' ')"
-  [ ! -e "$unix_lnk" ] || fail "the shortcut $lnk is still there"
-  echo "the folder, the shortcut and the entry are gone"
+  foreign_sums "$1" >"$work/foreign.sums"
+}
+foreign_sums() {  # unix folder: its files outside Zarvo's folder, with their sums
+  (cd "$1" && find . -path ./Zarvo -prune -o -type f -exec md5sum {} + | LC_ALL=C sort)
+}
+foreign_files_intact() {  # unix folder, when
+  foreign_sums "$1" | diff "$work/foreign.sums" - >"$work/diff" ||
+    fail "$2, the other program's files changed: $(cat "$work/diff")"
+  echo "$2, the other program's $(wc -l <"$work/foreign.sums") files are there as they were"
+}
+
+# The game started from the install, up to its help box; $pid is its
+# process.
+game_up_from_install() {
+  printf '#!/bin/sh\nexec "%s" "%s"\n' "$wine_run" "$dir\\zarvo.exe" >"$work/from-install"
+  chmod +x "$work/from-install"
+  zarvo=$work/from-install
+  launch_game
+  box=$(wait_window Zarvo)
+  echo "the game is up (its help box)"
+}
+
+every_file_still_there() {  # when
+  query_entry "$key" || fail "$1, the uninstall entry $key has gone"
+  [ -e "$unix_lnk" ] || fail "$1, the shortcut $lnk has gone"
+  files_in "$unix_dir" | diff "$work/installed.files" - >"$work/diff" ||
+    fail "$1, the install changed: $(cat "$work/diff")"
+  echo "$1: the entry, the shortcut and all $(wc -l <"$work/installed.files") files are there"
 }
 
 case "$case_name" in
   all-users) install_and_play all ;;
+  zip-no-display)
+    unpack_zip
+    step "zarvo.exe from the unpacked zip with no X display"
+    status=0
+    (unset DISPLAY; timeout -k 5 60 "$wine_run" "$work/unzipped/zarvo/zarvo.exe" </dev/null >"$work/out" 2>"$work/err") ||
+      status=$?
+    [ "$status" = 1 ] || fail "status $status, expected 1"
+    # Which of two causes it meets depends on whether Wine's own desktop
+    # came up with a display: either is one line that names it.
+    tr -d '\r' <"$work/err" >"$work/line"
+    grep -qxF -e 'zarvo: cannot open the display: there is no desktop to show a window on' \
+              -e 'zarvo: cannot open the display: the desktop does not answer (No displays available)' "$work/line" &&
+      [ "$(wc -l <"$work/line")" = 1 ] || fail "the game's words are not one line naming the cause"
+    echo "status 1 and the line: $(cat "$work/line")"
+    ;;
+  foreign-folder)
+    unpack_zip
+    kind_of_install all
+    shared=$(unix_path 'C:\shared')
+    also_remove+=("$shared")
+    lay_foreign_files "$shared"
+    install_silently 'C:\shared\Zarvo' '/D=C:\shared'
+    foreign_files_intact "$shared" "after the install"
+    uninstall_quietly
+    foreign_files_intact "$shared" "after the uninstall"
+    ;;
+  typed-folder)
+    unpack_zip
+    kind_of_install all
+    shared=$(unix_path 'C:\shared')
+    also_remove+=("$shared")
+    lay_foreign_files "$shared"
+    step "setup.exe with its pages: C:\shared typed on the Directory page, then Install"
+    timeout -k 5 120 "$wine_run" "$setup" </dev/null >"$work/out" 2>&1 &
+    pid=$!
+    page=$(wait_window "Zarvo $version Setup: Installation Folder")
+    xdotool windowactivate --sync "$page" key --clearmodifiers ctrl+a type --delay 20 'C:\shared'
+    xdotool key --clearmodifiers Return
+    # The page stays, now showing the Zarvo folder; nothing is written yet.
+    sleep 2
+    [ -n "$(windows_named "Zarvo $version Setup: Installation Folder")" ] || fail "the Directory page did not stay"
+    [ ! -e "$shared/Zarvo" ] || fail "Install wrote into the folder before showing it"
+    foreign_files_intact "$shared" "with the Zarvo folder shown"
+    xdotool windowactivate --sync "$page" key --clearmodifiers Return
+    done_page=$(wait_window "Zarvo $version Setup: Completed")
+    xdotool windowactivate --sync "$done_page" key --clearmodifiers Return
+    status=0
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" = 0 ] || fail "the installer ended with status $status"
+    query_entry "$key" || fail "no uninstall entry $key"
+    dir=$(reg_value "$key" InstallLocation)
+    [ "$dir" = 'C:\shared\Zarvo' ] || fail "installed into '$dir', expected 'C:\shared\Zarvo'"
+    unix_dir=$(unix_path "$dir")
+    echo "installed into $dir"
+    foreign_files_intact "$shared" "after the install"
+    uninstall_quietly
+    foreign_files_intact "$shared" "after the uninstall"
+    ;;
+  home-folder)
+    unpack_zip
+    kind_of_install all
+    home=$(windows_variable USERPROFILE)
+    # a home with more in it than the game: the size must not come from it
+    unix_home=$(unix_path "$home")
+    head -c 20000000 /dev/zero >"$unix_home/big.bin"
+    started=$(date +%s)
+    install_silently "$home\\Zarvo" "/D=$home"
+    took=$(( $(date +%s) - started ))
+    [ "$took" -le 60 ] || fail "the install took $took s"
+    estimated_size_is_the_folders
+    [ -f "$unix_home/big.bin" ] || fail "the home's own file has gone"
+    echo "in $took s; EstimatedSize $size_kib KiB for the $actual_kib KiB installed"
+    uninstall_quietly
+    [ -f "$unix_home/big.bin" ] || fail "the home's own file has gone"
+    ;;
+  uninstall-while-playing)
+    unpack_zip
+    kind_of_install all
+    # a folder with no space in its name: the uninstaller takes _?= only
+    # unquoted, and Wine quotes an argument with spaces
+    install_silently 'C:\Zarvo' '/D=C:\Zarvo'
+    game_up_from_install
+    step "the uninstaller in its folder, silently, while the game runs"
+    ustatus=0
+    wine_tool out 120 "$dir\\uninstall.exe" /S /AllUsers "_?=$dir" || ustatus=$?
+    [ "$ustatus" = 2 ] || fail "the uninstaller ended with status $ustatus, expected 2"
+    every_file_still_there "status 2"
+    step "the entry's quiet uninstall while the game runs"
+    uninstall_and_wait_for_the_entry "$(reg_value "$key" QuietUninstallString)"
+    every_file_still_there "after the quiet uninstall"
+    step "the game ended with Esc"
+    xdotool windowactivate --sync "$box" key --clearmodifiers Return
+    wait_gone "$box"
+    main=$(wait_window Zarvo)
+    wait_covers_screen "$main"
+    xdotool windowactivate --sync "$main"
+    escape_and_wait
+    [ "$status" = 0 ] || fail "exit status $status after Esc, expected 0"
+    uninstall_quietly
+    ;;
+  per-user-by-admin)
+    unpack_zip
+    kind_of_install current
+    install_silently "$default_dir"
+    step "uninstall.exe /S started directly by an administrator"
+    uninstall_and_wait_for_the_entry "\"$dir\\uninstall.exe\" /S"
+    query_entry "$key" && fail "this user's uninstall entry $key is still there"
+    everything_gone
+    ;;
   current-user) install_and_play current ;;
   zip)
     unpack_zip

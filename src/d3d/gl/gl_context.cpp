@@ -31,10 +31,13 @@ int make_current(SDL_Window* window, SDL_GLContext context) {
 }
 
 context::context(SDL_Window* window, const char* call) : window_(window), window_id_(SDL_GetWindowID(window)) {
+    SDL_ClearError();  // a text left from an earlier call is no cause of this failure
     handle_ = create(window);
-    if (!handle_)
-        raise(D3DERR_NOTAVAILABLE, std::string(call) + ": no OpenGL 3.3 core context: " + SDL_GetError(),
+    if (!handle_) {
+        const std::string why = SDL_GetError();
+        raise(D3DERR_NOTAVAILABLE, std::string(call) + ": no OpenGL 3.3 core context" + (why.empty() ? "" : ": " + why),
               {support::failure_kind::no_device});
+    }
     if (gl::make_current(window, handle_) != 0) {
         const std::string why = SDL_GetError();
         SDL_GL_DeleteContext(handle_);

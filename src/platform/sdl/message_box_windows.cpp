@@ -10,8 +10,11 @@
 
 namespace platform::sdl {
 
-// SDL's box on Windows is the system's MessageBoxW, which breaks long lines
-// to fit the screen by itself and runs in the game's process: there is no
+// SDL's box on Windows is not MessageBoxW: it is the Task Dialog of Common
+// Controls 6, which wraps long lines, when the program's manifest asks for
+// that version (zarvo.manifest does; Wine's Task Dialog is the one the
+// tests read), else a dialog SDL lays out itself, which wraps nothing and
+// puts OK at the right. Either runs in the game's process: there is no
 // driver-threaded fork to guard against.
 void show_box(const box_content& box) {
     const std::vector<std::string> lines = split_crlf(box.text);

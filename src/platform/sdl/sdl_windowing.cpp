@@ -22,8 +22,11 @@
 namespace platform {
 namespace {
 
+// SDL's text is added when the failing call gave one (callers clear the
+// error first where a text left from an earlier call could stand there).
 [[noreturn]] void sdl_failure(const std::string& what) {
-    throw support::error(support::errc::invalid_argument, what + ": " + SDL_GetError());
+    const std::string why = SDL_GetError();
+    throw support::error(support::errc::invalid_argument, why.empty() ? what : what + ": " + why);
 }
 
 void set_icon(SDL_Window* window) {
@@ -68,6 +71,7 @@ void sdl_windowing::open_window() {
     }
     SDL_EventState(SDL_TEXTINPUT, SDL_DISABLE);
     sdl::note_session_end();
+    SDL_ClearError();
     window_ = SDL_CreateWindow(style_.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                style_.client_width, style_.client_height,
                                (for_opengl_ ? SDL_WINDOW_OPENGL : 0) | SDL_WINDOW_HIDDEN | sdl::main_window_flags());
