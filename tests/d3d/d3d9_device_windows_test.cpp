@@ -36,7 +36,19 @@ using gl_test::lit_vertex;
 using gl_test::screen_vertex;
 using gl_test::W;
 
-// One device of either kind on a window of its own, with what it made.
+std::shared_ptr<backend> direct3d9(test_support::stand_in_window& host) {
+    return d3d9::make_backend(platform::sdl_windowing::window_from_handle, host.cover_step());
+}
+std::shared_ptr<backend> plain_direct3d9(test_support::stand_in_window& host) {
+    return d3d9::make_backend(platform::sdl_windowing::window_from_handle, host.cover_step(), false);
+}
+std::shared_ptr<backend> opengl(test_support::stand_in_window& host) {
+    return gl::make_backend(platform::sdl_windowing::window_from_handle, host.cover_step());
+}
+
+// One device of either kind on a window of its own, with what it made; the
+// window is made for OpenGL only for the OpenGL device, as the program
+// makes it (Direct3D 9 draws into a plain one).
 // Replaying, a scene is drawn again with the buffers and textures it made
 // before, in the order it made them: nothing is made or written.
 struct rig : gl_test::device_objects {
@@ -44,7 +56,8 @@ struct rig : gl_test::device_objects {
     size_t replayed_buffers = 0, replayed_textures = 0;
 
     rig(std::shared_ptr<backend> (*make)(test_support::stand_in_window&), const char* title) {
-        window = SDL_CreateWindow(title, 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        const Uint32 kind = make == opengl ? SDL_WINDOW_OPENGL : 0;
+        window = SDL_CreateWindow(title, 0, 0, W, H, kind | SDL_WINDOW_HIDDEN);
         if (!window) throw std::runtime_error(SDL_GetError());
         host = std::make_unique<test_support::stand_in_window>(window);
         install_backend(make(*host));
@@ -77,16 +90,6 @@ struct rig : gl_test::device_objects {
         return textures.back();
     }
 };
-
-std::shared_ptr<backend> direct3d9(test_support::stand_in_window& host) {
-    return d3d9::make_backend(platform::sdl_windowing::window_from_handle, host.cover_step());
-}
-std::shared_ptr<backend> plain_direct3d9(test_support::stand_in_window& host) {
-    return d3d9::make_backend(platform::sdl_windowing::window_from_handle, host.cover_step(), false);
-}
-std::shared_ptr<backend> opengl(test_support::stand_in_window& host) {
-    return gl::make_backend(platform::sdl_windowing::window_from_handle, host.cover_step());
-}
 
 // The pictures the scenes draw with, written once.
 struct pictures {
