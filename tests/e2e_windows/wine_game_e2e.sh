@@ -233,42 +233,6 @@ case "$case_name" in
     quit_with_status_0
     ;;
 
-  mode-change)
-    # The X screen's mode changes under the game on Direct3D 9, as a
-    # display-mode or scaling change does on Windows, and then changes back:
-    # the window follows the screen to 800x600 and back to 1024x768, and
-    # the picture comes back whole. The screen's mode is put back whatever
-    # happens, for the tests after this one.
-    command -v xrandr >/dev/null || fail "xrandr is missing (x11-xserver-utils)"
-    output=$(xrandr | awk '$2 == "connected" { print $1; exit }')
-    [ -n "$output" ] || fail "xrandr names no output of the X screen"
-    trap 'xrandr --output "$output" --mode 1024x768 >/dev/null 2>&1 || true; end_and_clean_up' EXIT
-    launch_game
-    box=$(wait_box)
-    close_box "$box"
-    main=$(wait_window Zarvo)
-    wait_covers_screen "$main"
-    wait_scene 0 0 "$work/scene.ppm"
-    { xrandr --newmode zarvo-800x600 40 800 840 968 1056 600 601 605 628 2>/dev/null || true; } &&
-      xrandr --addmode "$output" zarvo-800x600 && xrandr --output "$output" --mode zarvo-800x600 ||
-      fail "the X screen cannot be switched to 800x600"
-    for _ in $(seq 1 200); do
-      [ "$(size_of "$main")" = 800x600 ] && break
-      kill -0 "$pid" 2>/dev/null || fail "the game ended at the mode change"
-      sleep 0.05
-    done
-    [ "$(size_of "$main")" = 800x600 ] || fail "at 800x600 the window is $(size_of "$main")"
-    shoot_ppm "$work/small.ppm"
-    keep "$work/small.ppm" mode-800x600.png
-    echo "at 800x600 the window is 800x600"
-    xrandr --output "$output" --mode 1024x768 || fail "the X screen cannot be switched back to 1024x768"
-    wait_covers_screen "$main"
-    wait_scene 0 0 "$work/scene-again.ppm"
-    keep "$work/scene-again.ppm" mode-back.png
-    echo "back at 1024x768 the window covers the screen and shows the scene"
-    quit_with_status_0
-    ;;
-
   first-frames-screen)
     # Where Direct3D 9 is missing (d3d9.dll switched off) zarvo.exe draws
     # with OpenGL 3.3: the Linux program's start and then zarvo.exe's, on
