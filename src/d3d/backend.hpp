@@ -3,10 +3,13 @@
 // only asks for "a new root object" and "a new helper object".
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "d3d/d3d8.hpp"
+
+struct SDL_Window;
 
 namespace d3d {
 
@@ -16,6 +19,18 @@ namespace d3d {
 // (the SDL or headless windowing layer's cover_with_back_buffer); an empty
 // one covers nothing.
 using cover_window = std::function<void(int back_buffer_width, int back_buffer_height)>;
+
+// Finds the SDL window for the window handle the game hands to
+// CreateDevice (hDeviceWindow, or the focus window when that is 0): the
+// SDL windowing layer's window_from_handle.
+using window_finder = std::function<SDL_Window*(uint32_t handle)>;
+
+// The window either device's CreateDevice draws on, as both find it: SDL's
+// video must be running and a window must have the handle (each raises
+// otherwise, naming it); a full-screen device (Windowed 0) covers the
+// screen with a back buffer of its size first.
+SDL_Window* device_window(uint32_t focus_window, const D3DPRESENT_PARAMETERS& params, const window_finder& find,
+                          const cover_window& cover);
 
 class backend {
 public:

@@ -25,7 +25,7 @@ bool system_draws_on_opengl_window();
 // The backend on a main window made for OpenGL or not (as the answer
 // above said): on Windows the device the window was made for is tried
 // first and the other where it makes no device.
-std::shared_ptr<backend> make_system_backend(bool opengl_window, gl::window_finder find, cover_window cover,
+std::shared_ptr<backend> make_system_backend(bool opengl_window, window_finder find, cover_window cover,
                                              gl::window_source main_window);
 
 // For tests and diagnostics, whichever device draws: its offscreen target

@@ -11,7 +11,7 @@ namespace d3d {
 
 bool system_draws_on_opengl_window() { return true; }
 
-std::shared_ptr<backend> make_system_backend(bool, gl::window_finder find, cover_window cover,
+std::shared_ptr<backend> make_system_backend(bool, window_finder find, cover_window cover,
                                              gl::window_source main_window) {
     return gl::make_backend(std::move(find), std::move(cover), std::move(main_window));
 }

@@ -19,7 +19,7 @@ namespace d3d {
 // needs), the window is made for OpenGL and OpenGL 3.3 is tried first.
 bool system_draws_on_opengl_window() { return !d3d9::what_this_computer_lacks().empty(); }
 
-std::shared_ptr<backend> make_system_backend(bool opengl_window, gl::window_finder find, cover_window cover,
+std::shared_ptr<backend> make_system_backend(bool opengl_window, window_finder find, cover_window cover,
                                              gl::window_source main_window) {
     named_backend direct3d9{"Direct3D 9", d3d9::make_backend(find, cover)};
     named_backend opengl{"OpenGL 3.3", gl::make_backend(std::move(find), std::move(cover), std::move(main_window))};

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "d3d/backend.hpp"
 #include "d3d/d3d9/d3d9_device.hpp"
 #include "d3d/d3d9/d3d9_errors.hpp"
 
@@ -80,12 +81,7 @@ std::shared_ptr<IDirect3DDevice8> d3d9_direct3d::CreateDevice(uint32_t adapter, 
         raise(D3DERR_NOTAVAILABLE, "CreateDevice: Direct3D 9 has " + lacking);
     if (wants_depth(params) && !has_depth())
         raise(D3DERR_NOTAVAILABLE, "CreateDevice: Direct3D 9 has no D16 depth surface for an R5G6B5 target");
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) raise(D3DERR_NOTAVAILABLE, "CreateDevice: SDL's video is not running");
-    const uint32_t handle = params.hDeviceWindow ? params.hDeviceWindow : focus_window;
-    SDL_Window* window = hooks_.find ? hooks_.find(handle) : nullptr;
-    if (!window) raise(D3DERR_INVALIDCALL, "CreateDevice: no window has the handle " + std::to_string(handle));
-    if (params.Windowed == 0 && hooks_.cover)
-        hooks_.cover(static_cast<int>(params.BackBufferWidth), static_cast<int>(params.BackBufferHeight));
+    SDL_Window* window = device_window(focus_window, params, hooks_.find, hooks_.cover);
     const HWND hwnd = window_handle_of(window);
     RECT client{};
     GetClientRect(hwnd, &client);

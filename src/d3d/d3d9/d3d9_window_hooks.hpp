@@ -12,8 +12,6 @@
 
 namespace d3d::d3d9 {
 
-using window_finder = std::function<SDL_Window*(uint32_t handle)>;
-
 struct window_hooks {
     window_finder find;
     cover_window cover;

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "d3d/backend.hpp"
 #include "d3d/call_rules.hpp"
 #include "d3d/gl/gl_device.hpp"
 #include "d3d/result.hpp"
@@ -26,12 +27,7 @@ std::shared_ptr<IDirect3DDevice8> gl_direct3d::CreateDevice(uint32_t adapter, ui
     if (adapter != D3DADAPTER_DEFAULT || device_type != D3DDEVTYPE_HAL)
         raise(D3DERR_INVALIDCALL, "CreateDevice: only adapter 0 and the HAL device");
     check_present_parameters(params);
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) raise(D3DERR_NOTAVAILABLE, "CreateDevice: SDL's video is not running");
-    const uint32_t handle = params.hDeviceWindow ? params.hDeviceWindow : focus_window;
-    SDL_Window* window = hooks_.find ? hooks_.find(handle) : nullptr;
-    if (!window) raise(D3DERR_INVALIDCALL, "CreateDevice: no window has the handle " + std::to_string(handle));
-    if (params.Windowed == 0 && hooks_.cover)
-        hooks_.cover(static_cast<int>(params.BackBufferWidth), static_cast<int>(params.BackBufferHeight));
+    SDL_Window* window = device_window(focus_window, params, hooks_.find, hooks_.cover);
     // The probe's context, when there is one, moves onto the window.
     std::shared_ptr<context> ctx = std::move(spare_context_);
     if (ctx) {

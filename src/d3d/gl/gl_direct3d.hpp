@@ -14,11 +14,6 @@
 
 namespace d3d::gl {
 
-// Finds the SDL window for the window handle the game hands to
-// CreateDevice (hDeviceWindow, or the focus window when that is 0): the
-// SDL windowing layer's window_from_handle.
-using window_finder = std::function<SDL_Window*(uint32_t handle)>;
-
 // The window the device will be made on, when there is one already: the
 // SDL windowing layer's main window. Answers null when there is none.
 using window_source = std::function<SDL_Window*()>;
