@@ -25,13 +25,6 @@ using cover_window = std::function<void(int back_buffer_width, int back_buffer_h
 // SDL windowing layer's window_from_handle.
 using window_finder = std::function<SDL_Window*(uint32_t handle)>;
 
-// The window either device's CreateDevice draws on, as both find it: SDL's
-// video must be running and a window must have the handle (each raises
-// otherwise, naming it); a full-screen device (Windowed 0) covers the
-// screen with a back buffer of its size first.
-SDL_Window* device_window(uint32_t focus_window, const D3DPRESENT_PARAMETERS& params, const window_finder& find,
-                          const cover_window& cover);
-
 class backend {
 public:
     virtual ~backend() = default;

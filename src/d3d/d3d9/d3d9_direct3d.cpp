@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "d3d/backend.hpp"
+#include "d3d/device_window.hpp"
 #include "d3d/d3d9/d3d9_device.hpp"
 #include "d3d/d3d9/d3d9_errors.hpp"
 

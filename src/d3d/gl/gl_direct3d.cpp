@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "d3d/backend.hpp"
+#include "d3d/device_window.hpp"
 #include "d3d/call_rules.hpp"
 #include "d3d/gl/gl_device.hpp"
 #include "d3d/result.hpp"
