@@ -26,7 +26,7 @@ job=${1:-test}
 [ "$job" = "--fuzz" ] && job=fuzz  # the older spelling
 
 run=(build-essential cmake ninja-build pkg-config libsdl2-dev libepoxy-dev libfast-float-dev libgl1-mesa-dri imagemagick)
-display=(xvfb xauth x11-utils xdotool openbox fonts-urw-base35)
+display=(xvfb xauth x11-utils x11-xserver-utils xdotool openbox fonts-urw-base35)
 # Building the Debian package and checking what it installs.
 package=(dpkg-dev debhelper lintian desktop-file-utils appstream man-db)
 # The Windows build: the cross compiler (posix threads), meson for

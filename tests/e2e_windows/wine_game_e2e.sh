@@ -24,6 +24,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 wine_run=$here/../../scripts/wine-run.sh
 box_check=$win_build/tests/e2e_windows/box_check.exe
 step_compare=$win_build/tests/e2e_windows/step_compare.exe
+screen_size=$win_build/tests/e2e_windows/screen_size.exe
 zarvo=$win_build/tests/e2e_windows/zarvo-under-wine
 check=$linux_build/tests/e2e/game_check
 data=$win_build
@@ -32,7 +33,7 @@ source "$here/../e2e/x_windows.sh"
 need_display wine_game_e2e
 : "${ZARVO_WINEPREFIX:?run under scripts/with-wine.sh}"
 for program in "$linux_build/zarvo" "$linux_build/first_frames" "$check" "$box_check" "$step_compare" \
-               "$win_build/first_frames.exe"; do
+               "$screen_size" "$win_build/first_frames.exe"; do
   [ -x "$program" ] || { echo "wine_game_e2e: $program is not built (the Linux tree needs its tests built)" >&2; exit 1; }
 done
 
@@ -230,6 +231,53 @@ case "$case_name" in
     wait_covers_screen "$main"
     wait_scene 0 0 "$work/scene.ppm"
     keep "$work/scene.ppm" scene.png
+    quit_with_status_0
+    ;;
+
+  mode-change)
+    # The X screen's mode changes under the game on Direct3D 9, as a
+    # display-mode or scaling change does on Windows, and then changes back.
+    # At 800x600 the window settles covering the screen as Windows programs
+    # see it (Wine 8 reports the X screen's new size; Wine 10 keeps
+    # 1024x768, and the window manager's shrinking of the window is undone);
+    # back at 1024x768 it covers the screen and the picture is whole. The
+    # screen's mode is put back whatever happens, for the tests after this
+    # one.
+    command -v xrandr >/dev/null || fail "xrandr is missing (x11-xserver-utils)"
+    output=$(xrandr | awk '$2 == "connected" { print $1; exit }')
+    [ -n "$output" ] || fail "xrandr names no output of the X screen"
+    trap 'xrandr --output "$output" --mode 1024x768 >/dev/null 2>&1 || true; end_and_clean_up' EXIT
+    launch_game
+    box=$(wait_box)
+    close_box "$box"
+    main=$(wait_window Zarvo)
+    wait_covers_screen "$main"
+    wait_scene 0 0 "$work/scene.ppm"
+    { xrandr --newmode zarvo-800x600 40 800 840 968 1056 600 601 605 628 2>/dev/null || true; } &&
+      xrandr --addmode "$output" zarvo-800x600 && xrandr --output "$output" --mode zarvo-800x600 ||
+      fail "the X screen cannot be switched to 800x600"
+    # Settled: the window has had the screen's size in ten looks running,
+    # a second in all (a window manager's change and the game's answer to it
+    # come within that).
+    steady=0 seen="" window=""
+    for _ in $(seq 1 100); do
+      kill -0 "$pid" 2>/dev/null || fail "the game ended at the mode change"
+      wine_tool screen "$screen_size" || fail "screen_size did not run"
+      seen=$(tr -d '\r' <"$work/screen")
+      window=$(size_of "$main")
+      if [ "$window" = "$seen" ]; then steady=$((steady + 1)); else steady=0; fi
+      [ "$steady" = 10 ] && break
+      sleep 0.1
+    done
+    [ "$steady" = 10 ] || fail "at 800x600 the window ($window) does not settle on the screen Windows reports ($seen)"
+    shoot_ppm "$work/small.ppm"
+    keep "$work/small.ppm" mode-800x600.png
+    echo "at 800x600 Windows reports a ${seen} screen and the window covers it"
+    xrandr --output "$output" --mode 1024x768 || fail "the X screen cannot be switched back to 1024x768"
+    wait_covers_screen "$main"
+    wait_scene 0 0 "$work/scene-again.ppm"
+    keep "$work/scene-again.ppm" mode-back.png
+    echo "back at 1024x768 the window covers the screen and shows the scene"
     quit_with_status_0
     ;;
 

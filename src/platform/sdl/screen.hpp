@@ -14,4 +14,9 @@ Uint32 main_window_flags();
 // Makes the main window cover the screen; answers SDL's result (0 done).
 int cover_screen(SDL_Window* window);
 
+// Where the screen the window is on lies, for a window that covers it to
+// follow when it changes; false where the window follows nothing itself
+// (the page's canvas, which the browser sizes).
+bool screen_place(SDL_Window* window, SDL_Rect& place);
+
 }  // namespace platform::sdl

@@ -130,6 +130,41 @@ void sdl_windowing::cover_with_back_buffer(int width, int height) {
     covered_ = true;
     back_width_ = width;
     back_height_ = height;
+    off_seen_ = false;
+    covered_again_ = 0;
+    screen_checked_ = SDL_GetPerformanceCounter();
+}
+
+void sdl_windowing::follow_screen(uint64_t now) {
+    // A display-mode or scaling change moves the screen under the window,
+    // and SDL's full screen keeps the place and size it took; a window
+    // manager may shrink the window with a smaller screen and, under Wine,
+    // take it out of full screen. A window found off its screen in two
+    // looks a tenth of a second apart (a window manager's full screen is
+    // not caught half done) leaves full screen and covers the screen again,
+    // where it is now; the device follows the window's size. Twice at most
+    // until the window covers its screen again: what keeps undoing it is not
+    // the game's to fight.
+    if (!covered_ || idle() || now - screen_checked_ < SDL_GetPerformanceFrequency() / 10) return;
+    screen_checked_ = now;
+    SDL_Rect screen{}, window{};
+    if (!sdl::screen_place(window_, screen)) return;
+    SDL_GetWindowPosition(window_, &window.x, &window.y);
+    SDL_GetWindowSize(window_, &window.w, &window.h);
+    if (SDL_RectEquals(&window, &screen)) {
+        off_seen_ = false;
+        covered_again_ = 0;
+        return;
+    }
+    const bool settled = off_seen_ && SDL_RectEquals(&window, &off_window_) && SDL_RectEquals(&screen, &off_screen_);
+    off_seen_ = true;
+    off_window_ = window;
+    off_screen_ = screen;
+    if (!settled || covered_again_ >= 2) return;
+    ++covered_again_;
+    off_seen_ = false;
+    SDL_SetWindowFullscreen(window_, 0);
+    if (sdl::cover_screen(window_) != 0) sdl_failure("cannot go full screen");
 }
 
 pointer_mapping sdl_windowing::mapping() const {
@@ -159,6 +194,7 @@ void sdl_windowing::collect() {
         SDL_PumpEvents();
         last_poll_ = now_counter;
         polled_ = true;
+        follow_screen(now_counter);
     }
     std::vector<pending> batch;
     std::vector<event> made;

@@ -92,6 +92,8 @@ private:
     void open_window();
     // Moves what SDL has queued (and the tick, when due) onto pending_.
     void collect();
+    // Covers the screen again when the covering window has come off it.
+    void follow_screen(uint64_t now);
     bool idle() const;
     // Ends the process when the session has asked the game to end.
     void end_if_session_ends();
@@ -104,6 +106,14 @@ private:
     bool covered_ = false;
     int back_width_ = 0;
     int back_height_ = 0;
+    // The covering window as last found off its screen (its place and the
+    // screen's, with SDL's performance counter when last looked at), and how
+    // often it has been covered again since it last covered the screen.
+    SDL_Rect off_window_{};
+    SDL_Rect off_screen_{};
+    bool off_seen_ = false;
+    uint64_t screen_checked_ = 0;
+    int covered_again_ = 0;
 
     std::deque<pending> pending_;
     uint64_t next_serial_ = 1;
