@@ -68,12 +68,12 @@ protected:
         pumping = false;
     }
 
-    int run(std::function<void()> body) {
+    int run(std::function<void()> body, const platform::window_style& style = {}) {
         events.load = [this, body] {
             body();
             w.end_process(0);
         };
-        return w.run(platform::window_style{}, events);
+        return w.run(style, events);
     }
 };
 
@@ -155,21 +155,31 @@ TEST_F(sdl_session, a_nested_pump_delivers_what_its_outer_pump_had_not_reached_f
 }
 
 TEST_F(sdl_session, once_covered_the_pointer_is_in_back_buffer_pixels) {
-    run([&] {
-        w.show_window();
-        w.cover_with_back_buffer(1024, 768);
-        EXPECT_TRUE(SDL_GetWindowFlags(w.sdl_window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
-        const platform::pointer_mapping m = w.mapping();
-        EXPECT_TRUE(m.covered);
-        EXPECT_EQ(m.screen_width, 1024);  // the display scripts/with-display.sh makes
-        EXPECT_EQ(m.screen_height, 768);
-        push(sdl_motion(0, 512, 384));
-        push(sdl_motion(0, 1023, 767));
-        pump();
-    });
+    // The window is made at the screen's size, so that covering changes no
+    // size: a window manager's late report of a size the window had before
+    // (Wine sends one under load) cannot stand between the cover and the
+    // moves. The back buffer is half the screen each way, which tells the
+    // covered mapping from the plain one.
+    platform::window_style style;
+    style.client_width = 1024;  // the display scripts/with-display.sh makes
+    style.client_height = 768;
+    run(
+        [&] {
+            w.show_window();
+            w.cover_with_back_buffer(512, 384);
+            EXPECT_TRUE(SDL_GetWindowFlags(w.sdl_window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+            const platform::pointer_mapping m = w.mapping();
+            EXPECT_TRUE(m.covered);
+            EXPECT_EQ(m.screen_width, 1024);
+            EXPECT_EQ(m.screen_height, 768);
+            push(sdl_motion(0, 512, 384));
+            push(sdl_motion(0, 1023, 767));
+            pump();
+        },
+        style);
     // The real pointer, over the window now, may add moves of its own
     // (entering the window gives one): ours must be there, in order.
-    const std::vector<std::string> expected{"move 0 0 7680 5760", "move 0 0 15345 11505"};
+    const std::vector<std::string> expected{"move 0 0 3840 2880", "move 0 0 7665 5745"};
     auto at = trace.begin();
     for (const std::string& line : expected) {
         at = std::find(at, trace.end(), line);
