@@ -264,6 +264,20 @@ TEST_P(direct3d9_interruption, a_reset_makes_everything_again_from_what_the_laye
     }
 }
 
+TEST_P(direct3d9_interruption, releasing_the_device_ends_direct3ds_while_its_buffers_and_textures_are_held) {
+    auto r = device();
+    for (const scene& s : scenes) drawn(*r, s, pics);
+    ASSERT_FALSE(r->buffers.empty());
+    ASSERT_FALSE(r->textures.empty());
+    d3d9::direct3d_device_watch watch(*r->dev);
+    EXPECT_GT(watch.others(), 0u);
+    r->dev.reset();
+    EXPECT_EQ(watch.others(), 0u) << "Direct3D's device outlived the game's";
+    // A buffer the game still holds keeps taking its bytes.
+    const std::vector<uint8_t> bytes(28, 7);
+    D3DVertexBuffer8SetData(*r->buffers.front(), 0, static_cast<uint32_t>(bytes.size()), 0, bytes.data());
+}
+
 TEST_P(direct3d9_interruption, a_new_window_size_gets_a_back_buffer_of_that_size_and_its_letterbox) {
     auto r = device();
     SDL_ShowWindow(r->window);

@@ -34,7 +34,9 @@ void d3d9_buffer::write(uint32_t offset, uint32_t count, const void* source) {
 }
 
 void d3d9_buffer::send(uint32_t offset, uint32_t count, const char* call) {
-    if (count == 0) return;
+    // Released (a lost device not reset yet, or a device the game has
+    // released): the bytes are kept, and go to the buffer made again.
+    if (count == 0 || !buffer_) return;
     const bool screen = fvf_ == fvf_screen;
     const uint32_t stride = vertex_size(fvf_);
     // Screen vertices are shifted whole: from the first one touched.

@@ -10,6 +10,12 @@ void core::release_all() {
     for (resource* r : resources_) r->release_for_reset();
 }
 
+void core::let_go() {
+    release_all();
+    ex_ = nullptr;
+    device_.reset();
+}
+
 void core::make_all_again() {
     for (resource* r : resources_) r->make_again(*device_.get());
 }

@@ -31,6 +31,13 @@ public:
     void dismiss(resource* r);
     void release_all();
     void make_all_again();
+    // The game's device is released: every object made on it lets go of its
+    // Direct3D one (keeping its contents in the layer, as through a reset)
+    // and Direct3D's device goes with them, now, whatever the game still
+    // holds. A Direct3D 9 device left to the process's end keeps its
+    // driver's threads running into it, where Windows stops them wherever
+    // they are.
+    void let_go();
 
 private:
     com_ptr<IDirect3DDevice9> device_;

@@ -44,6 +44,10 @@ d3d9_device::d3d9_device(std::shared_ptr<core> home, com_ptr<IDirect3D9> direct3
 d3d9_device::~d3d9_device() {
     texture_.reset();
     stream_.reset();
+    target_.reset();
+    depth_.reset();
+    read_back_.reset();
+    home_->let_go();
 }
 
 void d3d9_device::make_surfaces() {
@@ -296,5 +300,16 @@ std::string describe(IDirect3DDevice8& device) { return as_d3d9_device(device).d
 bool reset(IDirect3DDevice8& device) { return as_d3d9_device(device).reset(); }
 uint64_t resets(IDirect3DDevice8& device) { return as_d3d9_device(device).resets(); }
 bool is_d3d9(const IDirect3DDevice8& device) { return dynamic_cast<const d3d9_device*>(&device) != nullptr; }
+
+direct3d_device_watch::direct3d_device_watch(IDirect3DDevice8& device)
+    : device_(&as_d3d9_device(device).direct3d_device()) {
+    static_cast<IDirect3DDevice9*>(device_)->AddRef();
+}
+direct3d_device_watch::~direct3d_device_watch() { static_cast<IDirect3DDevice9*>(device_)->Release(); }
+unsigned long direct3d_device_watch::others() const {
+    auto* d = static_cast<IDirect3DDevice9*>(device_);
+    d->AddRef();
+    return d->Release() - 1;
+}
 
 }  // namespace d3d::d3d9

@@ -56,6 +56,7 @@ public:
     std::string describe();
     bool is_ex() const { return home_->ex() != nullptr; }
     bool reset();  // d3d9_diagnostics.hpp
+    IDirect3DDevice9& direct3d_device() const { return home_->device(); }
     uint64_t resets() const { return resets_; }
 
 private:

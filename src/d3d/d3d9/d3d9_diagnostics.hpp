@@ -28,4 +28,19 @@ bool reset(IDirect3DDevice8& device);
 // How many resets the device has been through.
 uint64_t resets(IDirect3DDevice8& device);
 
+// Holds Direct3D's own device under a layer device, for a test to see it
+// go: others() is how many references besides the watch's it still has
+// (none once the layer has let go of it).
+class direct3d_device_watch {
+public:
+    explicit direct3d_device_watch(IDirect3DDevice8& device);
+    ~direct3d_device_watch();
+    direct3d_device_watch(const direct3d_device_watch&) = delete;
+    direct3d_device_watch& operator=(const direct3d_device_watch&) = delete;
+    unsigned long others() const;
+
+private:
+    void* device_;  // an IDirect3DDevice9, one reference held
+};
+
 }  // namespace d3d::d3d9
