@@ -31,8 +31,11 @@ display=(xvfb xauth x11-utils x11-xserver-utils xdotool openbox fonts-urw-base35
 package=(dpkg-dev debhelper lintian desktop-file-utils appstream man-db)
 # The Windows build: the cross compiler (posix threads), meson for
 # libepoxy, Wine to run and test it, NSIS and zip to ship it; googletest's
-# sources for the Windows test programs.
-windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools meson wine wine64 nsis zip unzip googletest)
+# sources for the Windows test programs. Wine's preloader (which Debian
+# only suggests) reserves the address ranges a Windows program needs before
+# anything else is mapped into the process; without it Wine reserves them
+# afterwards, as far as it still can.
+windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools meson wine wine64 wine64-preloader nsis zip unzip googletest)
 # The web build: Debian's emscripten (SDL2 for it is built from Debian's
 # sources, scripts/build-web-deps.sh), and node, which runs emcc and the
 # wasm programs.

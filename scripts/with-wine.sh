@@ -32,7 +32,8 @@ failed() {  # what did not start
 server_runs() {  # whether this prefix's server runs
   local p
   for p in $(pgrep -x wineserver64; pgrep -x wineserver); do
-    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$ZARVO_WINEPREFIX" && return 0
+    # (a process gone since pgrep listed it has no environment to read)
+    { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$ZARVO_WINEPREFIX" && return 0
   done
   return 1
 }

@@ -208,7 +208,7 @@ uninstall_and_wait_for_the_entry() {  # command line
 uninstaller_copy_runs() {
   local p
   for p in $(pgrep -f 'Au_\.exe' || true); do
-    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$ZARVO_WINEPREFIX" && return 0
+    { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$ZARVO_WINEPREFIX" && return 0
   done
   return 1
 }
