@@ -14,9 +14,11 @@ Uint32 main_window_flags();
 // Makes the main window cover the screen; answers SDL's result (0 done).
 int cover_screen(SDL_Window* window);
 
-// Where the screen the window is on lies, for a window that covers it to
-// follow when it changes; false where the window follows nothing itself
-// (the page's canvas, which the browser sizes).
-bool screen_place(SDL_Window* window, SDL_Rect& place);
+// Where the screen the covering window is on lies, where the game itself
+// keeps the window on it (screen_follow_windows.cpp: nothing else refits a
+// full-screen window when the screen changes); false where something else
+// does or the window is left as it was made to be (screen_follow_posix.cpp:
+// a Linux window manager, a bare X server, the page).
+bool screen_to_follow(SDL_Window* window, SDL_Rect& place);
 
 }  // namespace platform::sdl

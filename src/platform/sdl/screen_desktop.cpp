@@ -12,15 +12,11 @@ Uint32 main_window_flags() { return 0; }
 // then keeps.
 int cover_screen(SDL_Window* window) {
     SDL_Rect screen{};
-    if (screen_place(window, screen)) {
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &screen) == 0) {
         SDL_SetWindowPosition(window, screen.x, screen.y);
         SDL_SetWindowSize(window, screen.w, screen.h);
     }
     return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
-bool screen_place(SDL_Window* window, SDL_Rect& place) {
-    return SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &place) == 0;
 }
 
 }  // namespace platform::sdl

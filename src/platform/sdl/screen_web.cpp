@@ -12,6 +12,4 @@ Uint32 main_window_flags() { return SDL_WINDOW_RESIZABLE; }
 // reaching the game.
 int cover_screen(SDL_Window*) { return 0; }
 
-bool screen_place(SDL_Window*, SDL_Rect&) { return false; }
-
 }  // namespace platform::sdl

@@ -136,10 +136,12 @@ void sdl_windowing::cover_with_back_buffer(int width, int height) {
 }
 
 void sdl_windowing::follow_screen(uint64_t now) {
-    // A display-mode or scaling change moves the screen under the window,
-    // and SDL's full screen keeps the place and size it took; a window
-    // manager may shrink the window with a smaller screen and, under Wine,
-    // take it out of full screen. A window found off its screen in two
+    // Where the game keeps its window on its screen itself (Windows; see
+    // screen.hpp): a display-mode or scaling change moves the screen under
+    // the window, and SDL's full screen keeps the place and size it took
+    // (under Wine, a window manager may also shrink the window with a
+    // smaller X screen and Wine take it out of full screen). A window found
+    // off its screen in two
     // looks a tenth of a second apart (a window manager's full screen is
     // not caught half done) leaves full screen and covers the screen again,
     // where it is now; the device follows the window's size. Twice at most
@@ -148,7 +150,7 @@ void sdl_windowing::follow_screen(uint64_t now) {
     if (!covered_ || idle() || now - screen_checked_ < SDL_GetPerformanceFrequency() / 10) return;
     screen_checked_ = now;
     SDL_Rect screen{}, window{};
-    if (!sdl::screen_place(window_, screen)) return;
+    if (!sdl::screen_to_follow(window_, screen)) return;
     SDL_GetWindowPosition(window_, &window.x, &window.y);
     SDL_GetWindowSize(window_, &window.w, &window.h);
     if (SDL_RectEquals(&window, &screen)) {
