@@ -67,6 +67,7 @@ start_game() {
   xdotool windowactivate --sync "$box" key --clearmodifiers Return
   wait_screen 310 0.5
   [ "$(windows_named Zarvo | wc -l)" = 1 ] || fail "the help box is still up"
+  main=$(windows_named Zarvo)
 }
 
 end_game() {
@@ -79,18 +80,30 @@ end_game() {
 # the slice: a vertical one slice 6, then a horizontal one slice 0 (from 6),
 # another horizontal one slice 3 (from 0). On Windows (and so under Wine)
 # the moves that arrive between two of the program's reads of its queue
-# reach it as one: there ZARVO_E2E_MOVE_PAUSE (seconds, several frames)
-# goes before each move, so that each is read on its own.
+# reach it as one: there ZARVO_E2E_MOVE_SYNC names x_ping, and after each
+# move the script waits for the game to have read it, however long the
+# game's frames take.
 moves() {  # moves N DX DY: N relative moves
-  local args=()
+  if [ -z "${ZARVO_E2E_MOVE_SYNC:-}" ]; then
+    local args=()
+    for _ in $(seq 1 "$1"); do args+=(mousemove_relative -- "$2" "$3"); done
+    xdotool "${args[@]}"
+    return 0
+  fi
   for _ in $(seq 1 "$1"); do
-    [ -z "${ZARVO_E2E_MOVE_PAUSE:-}" ] || args+=(sleep "$ZARVO_E2E_MOVE_PAUSE")
-    args+=(mousemove_relative -- "$2" "$3")
+    xdotool mousemove_relative -- "$2" "$3"
+    moves_read
   done
-  xdotool "${args[@]}"
+}
+# Waits, where moves must be read one by one, for the game to have read
+# what was sent to it.
+moves_read() {
+  [ -z "${ZARVO_E2E_MOVE_SYNC:-}" ] || "$ZARVO_E2E_MOVE_SYNC" "$main" 2>"$work/sync" ||
+    fail "the game did not read its window's events: $(cat "$work/sync")"
 }
 choose_slice() {
   xdotool mousemove 512 600
+  moves_read
   moves 1 0 -40
   [ "$1" = 6 ] && return 0
   moves 1 40 0
@@ -166,6 +179,7 @@ case "$case_name" in
     # four up: elevation 0.9. The puzzle itself is not turned.
     start_game
     xdotool mousemove 300 400 mousedown 3
+    moves_read
     moves 18 30 0
     wait_screen 40 0.5
     keep azimuth-40
@@ -182,6 +196,7 @@ case "$case_name" in
     # turns slice 6 by +1.
     start_game
     xdotool mousemove 100 400 mousedown 3
+    moves_read
     moves 36 20 0
     xdotool mouseup 3
     wait_screen 130 0.5
