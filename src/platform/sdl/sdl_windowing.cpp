@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,7 +131,7 @@ void sdl_windowing::cover_with_back_buffer(int width, int height) {
     covered_ = true;
     back_width_ = width;
     back_height_ = height;
-    off_seen_ = false;
+    off_.reset();
     covered_again_ = 0;
     screen_checked_ = SDL_GetPerformanceCounter();
 }
@@ -141,12 +142,11 @@ void sdl_windowing::follow_screen(uint64_t now) {
     // the window, and SDL's full screen keeps the place and size it took
     // (under Wine, a window manager may also shrink the window with a
     // smaller X screen and Wine take it out of full screen). A window found
-    // off its screen in two
-    // looks a tenth of a second apart (a window manager's full screen is
-    // not caught half done) leaves full screen and covers the screen again,
-    // where it is now; the device follows the window's size. Twice at most
-    // until the window covers its screen again: what keeps undoing it is not
-    // the game's to fight.
+    // off its screen the same way in two looks a tenth of a second apart (a
+    // window manager's full screen is not caught half done) leaves full
+    // screen and covers the screen again, where it is now; the device
+    // follows the window's size. Twice at most until the window covers its
+    // screen again: what keeps undoing it is not the game's to fight.
     if (!covered_ || idle() || now - screen_checked_ < SDL_GetPerformanceFrequency() / 10) return;
     screen_checked_ = now;
     SDL_Rect screen{}, window{};
@@ -154,17 +154,15 @@ void sdl_windowing::follow_screen(uint64_t now) {
     SDL_GetWindowPosition(window_, &window.x, &window.y);
     SDL_GetWindowSize(window_, &window.w, &window.h);
     if (SDL_RectEquals(&window, &screen)) {
-        off_seen_ = false;
+        off_.reset();
         covered_again_ = 0;
         return;
     }
-    const bool settled = off_seen_ && SDL_RectEquals(&window, &off_window_) && SDL_RectEquals(&screen, &off_screen_);
-    off_seen_ = true;
-    off_window_ = window;
-    off_screen_ = screen;
+    const bool settled = off_ && SDL_RectEquals(&window, &off_->window) && SDL_RectEquals(&screen, &off_->screen);
+    off_ = off_place{window, screen};
     if (!settled || covered_again_ >= 2) return;
     ++covered_again_;
-    off_seen_ = false;
+    off_.reset();
     SDL_SetWindowFullscreen(window_, 0);
     if (sdl::cover_screen(window_) != 0) sdl_failure("cannot go full screen");
 }

@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/event.hpp"
@@ -106,12 +107,14 @@ private:
     bool covered_ = false;
     int back_width_ = 0;
     int back_height_ = 0;
-    // The covering window as last found off its screen (its place and the
-    // screen's, with SDL's performance counter when last looked at), and how
-    // often it has been covered again since it last covered the screen.
-    SDL_Rect off_window_{};
-    SDL_Rect off_screen_{};
-    bool off_seen_ = false;
+    // The covering window's place and its screen's when the last look found
+    // it off the screen, when that look was (SDL's performance counter), and
+    // how often the window has been covered again since it last covered its
+    // screen.
+    struct off_place {
+        SDL_Rect window, screen;
+    };
+    std::optional<off_place> off_;
     uint64_t screen_checked_ = 0;
     int covered_again_ = 0;
 
