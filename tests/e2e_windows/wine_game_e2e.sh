@@ -237,10 +237,11 @@ case "$case_name" in
   mode-change)
     # The X screen's mode changes under the game on Direct3D 9, as a
     # display-mode or scaling change does on Windows, and then changes back.
-    # At 800x600 the window settles covering the screen as Windows programs
-    # see it (Wine 8 reports the X screen's new size; Wine 10 keeps
-    # 1024x768, and the window manager's shrinking of the window is undone);
-    # back at 1024x768 it covers the screen and the picture is whole. The
+    # At 800x600 the window settles on the screen's size as Windows programs
+    # are told it (screen_size.exe; under Wine 10, SDL's own idea of the
+    # screen stays 1024x768); back at 1024x768 it covers the screen and the
+    # picture is whole (under Wine 10 the window came back out of full
+    # screen until the game covered the screen again itself). The
     # screen's mode is put back whatever happens, for the tests after this
     # one.
     command -v xrandr >/dev/null || fail "xrandr is missing (x11-xserver-utils)"
