@@ -16,7 +16,7 @@ say() { echo "build-web-deps: $*" >&2; }
 
 . "$here/scripts/debian-source.sh"
 sdl_version=$(source_version libsdl2-dev)
-emscripten_version=$(dpkg-query -W -f='${Version}' emscripten 2>/dev/null) ||
+emscripten_version=$(dpkg-query -W -f='${Version}' emscripten:all 2>/dev/null) ||
   { say "emscripten is not installed (scripts/install-deps.sh web)"; exit 1; }
 # Debian's node does not search Debian's own module folder, where emcc's
 # modules are.

@@ -7,9 +7,16 @@
 # every file is checked against the SHA-256 that index gives. Only the
 # upstream tarball is used; Debian's patches are for its own Linux build.
 
-# The Debian source version of an installed package.
+# The Debian source version of a package installed for this machine's own
+# architecture (or for all). A package installed for several architectures
+# has a line for each, and a foreign one (libsdl2-dev:arm64 beside the
+# native) must not be read into the version.
 source_version() {
-  dpkg-query -W -f='${source:Version}' "$1" 2>/dev/null || { say "$1 is not installed (scripts/install-deps.sh)"; exit 1; }
+  local version
+  version=$(dpkg-query -W -f='${Architecture} ${db:Status-Status} ${source:Version}\n' "$1" 2>/dev/null |
+    awk -v native="$(dpkg --print-architecture)" '($1 == native || $1 == "all") && $2 == "installed" { print $3; exit }')
+  [ -n "$version" ] || { say "$1 is not installed (scripts/install-deps.sh)"; exit 1; }
+  echo "$version"
 }
 
 # Ends the script answering the prefix when a finished build is kept

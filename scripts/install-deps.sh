@@ -62,9 +62,18 @@ case "$job" in
     ;;
 esac
 
-# Installed means installed: dpkg -s also answers for a package that was
-# removed and left only its configuration behind.
-installed() { [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]; }
+# Installed means installed, for this machine's own architecture (or for
+# all): dpkg -s also answers for a package that was removed and left only
+# its configuration behind, and dpkg-query prints a line for each
+# architecture a package is installed for. A name with an architecture
+# (libsdl2-dev:arm64) asks for that one.
+native=$(dpkg --print-architecture)
+installed() {
+  local want=$native
+  case "$1" in *:*) want=${1##*:} ;; esac
+  dpkg-query -W -f='${Architecture} ${db:Status-Status}\n' "$1" 2>/dev/null |
+    grep -qE "^($want|all) installed\$"
+}
 missing=()
 for p in "${packages[@]}"; do
   installed "$p" || missing+=("$p")
