@@ -34,6 +34,9 @@
 #                 /D= a third folder is refused with status 2; the Directory
 #                 page shows the installed folder, and says why when another
 #                 is typed.
+#   update-per-user  installed with /CurrentUser, then setup.exe /S by an
+#                 administrator: the per-user install is updated, no second
+#                 Zarvo for every user.
 #   unlisted-copy  a copy of the install that no entry names: its
 #                 uninstall.exe removes its own files and nothing of the
 #                 listed install (its entry, shortcut and files stay).
@@ -559,6 +562,21 @@ case "$case_name" in
     finish_setup_shown 'C:\Other'
     [ "$(reg_value "$key" InstallLocation)" = 'C:\Other' ] || fail "the entry no longer names C:\Other"
     [ ! -e "$third" ] && [ ! -e "$program_files" ] || fail "the installer wrote elsewhere than C:\Other"
+    uninstall_quietly
+    ;;
+  update-per-user)
+    unpack_zip
+    kind_of_install current
+    install_silently "$default_dir"
+    old_version_readme
+    step "setup.exe /S by an administrator, with no /CurrentUser"
+    wine_tool out 180 "$setup" /S || fail "the installer ended with status $?"
+    installed_into "$default_dir"
+    readme_is_the_zips "the update"
+    all_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zarvo'
+    query_entry "$all_key" && fail "the update made an entry for every user too"
+    [ ! -e "$(unix_path 'C:\Program Files\Zarvo')" ] || fail "the update also installed into C:\Program Files\Zarvo"
+    echo "the per-user install was updated; no entry for every user, nothing in C:\Program Files\Zarvo"
     uninstall_quietly
     ;;
   unlisted-copy)
