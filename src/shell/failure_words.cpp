@@ -34,18 +34,14 @@ std::string failure_in_players_words(const support::failure& what) {
     switch (what.kind) {
         case failure_kind::missing_file:
         case failure_kind::damaged_file: {
-            const bool missing = what.kind == failure_kind::missing_file;
             const std::string name = bare_name(what.file);
-            if (name == "cube.dat")
-                return start + "The file cube.dat, which holds the cube's shape, " +
-                       (missing ? "is missing" : "is damaged or cannot be read") + " in the game's folder. " +
-                       system_words::file_back;
             // A picture is named with the folder it belongs in.
-            const std::string folder = folder_of(what.file);
-            const std::string where = folder.empty() ? "the game's folder" : "the game's " + as_folder(folder) + " folder";
-            return start + "The picture " + name +
-                   (missing ? " is missing in " + where : " in " + where + " is damaged or cannot be read") + ". " +
-                   system_words::file_back;
+            const std::string folder = name == "cube.dat" ? std::string() : folder_of(what.file);
+            const std::string file = name == "cube.dat" ? std::string("The file cube.dat, which holds the cube's shape,")
+                                                        : "The picture " + name;
+            const bool missing = what.kind == failure_kind::missing_file;
+            return start + file + (missing ? " is missing" : " is damaged or cannot be read") + " in the game's " +
+                   (folder.empty() ? "" : as_folder(folder) + " ") + "folder. " + system_words::file_back;
         }
         case failure_kind::missing_folder:
             return start + "The folder " + as_folder(bare_name(what.file)) +

@@ -38,7 +38,7 @@ TEST(failure_words, each_kind_of_failure_gets_a_sentence_naming_what_is_wrong_an
          {"The picture frame.bmp is missing in the game's " + textures + " folder. " + file_back},
          {"cube.dat", "damaged", "/d/"}},
         {{failure_kind::damaged_file, "C:\\Games\\Zarvo\\textures\\wtbk3.bmp"},
-         {"The picture wtbk3.bmp in the game's " + textures + " folder is damaged or cannot be read. " + file_back},
+         {"The picture wtbk3.bmp is damaged or cannot be read in the game's " + textures + " folder. " + file_back},
          {"missing", "Games"}},
         // A picture named without a folder is in the game's folder itself.
         {{failure_kind::missing_file, "frame.bmp"}, {"The picture frame.bmp is missing in the game's folder. "}, {"textures"}},
