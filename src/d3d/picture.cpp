@@ -272,7 +272,14 @@ picture load_picture(const std::string& path, const picture_request& request) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::file_status status = fs::status(support::path_of(path), ec);
-    if (!fs::exists(status)) fail(D3DERR_NOTFOUND, path, "no such file", support::failure_kind::missing_file);
+    if (!fs::exists(status)) {
+        // A whole folder gone is named as the folder, not as its first file.
+        const fs::path folder = support::path_of(path).parent_path();
+        if (!folder.empty() && !fs::exists(folder, ec))
+            raise(D3DERR_NOTFOUND, "picture \"" + path + "\": its folder \"" + support::path_text(folder) + "\" is missing",
+                  {support::failure_kind::missing_folder, support::path_text(folder)});
+        fail(D3DERR_NOTFOUND, path, "no such file", support::failure_kind::missing_file);
+    }
     if (fs::is_directory(status)) fail(D3DERR_NOTFOUND, path, "is a folder, not a picture");
     std::FILE* file = support::open_to_read(path);
     if (!file) fail(D3DERR_NOTFOUND, path, std::string("cannot be opened: ") + std::strerror(errno));

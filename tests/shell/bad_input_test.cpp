@@ -137,6 +137,8 @@ const bad_input cases[] = {
      {"textures/frame.bmp\": no such file"}},
     {"CubiePictureMissing", [](const harness::scene_dir& d) { d.remove("textures/wtbk4.bmp"); },
      {"textures/wtbk4.bmp\": no such file"}},
+    {"TexturesFolderMissing", [](const harness::scene_dir& d) { fs::remove_all(d.path() / "textures"); },
+     {"textures/frame.bmp\": its folder \"", "textures\" is missing"}},
     {"FrameTruncated", picture_bytes("textures/frame.bmp", [](std::string& b) { b.resize(b.size() / 2); }),
      {"frame.bmp\": truncated (the pixels need"}},
     {"CubiePictureTruncatedInItsHeader", picture_bytes("textures/wtbk2.bmp", [](std::string& b) { b.resize(30); }),
