@@ -7,6 +7,7 @@
 
 #include "d3d/backend.hpp"
 #include "d3d/choice/system_backend.hpp"
+#include "d3d/picture_read_ahead.hpp"
 #include "platform/sdl/display_check.hpp"
 #include "platform/sdl/process_start.hpp"
 #include "platform/sdl/program_end.hpp"
@@ -30,6 +31,9 @@ int main(int, char*[]) {
         window.made_for_opengl(), platform::sdl_windowing::window_from_handle,
         [&window](int width, int height) { window.cover_with_back_buffer(width, height); },
         [&window] { return window.sdl_window(); }));
+    // A picture that takes long to read keeps the game watching for the
+    // session's end and the display's loss while it waits.
+    d3d::watch_picture_waits([&window] { window.watch_session(); });
     const int status = Zarvo::run(window);
     return platform::sdl::end_program(status);
 }

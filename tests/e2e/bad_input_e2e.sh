@@ -32,8 +32,11 @@ copy_game "$app" "$zarvo" "$build"
 
 # Each box the game shows is recorded by its box program as it is shown:
 # its title, then its lines as "| line |width in pixels" (box-record.txt).
+# as_player: a command that runs what follows as the player, when the
+# case plays as a user of its own (nothing otherwise).
+as_player=()
 start() {  # env assignments...: starts the program with them
-  env "$@" timeout -k 5 60 "$app/zarvo" >"$work/out" 2>"$work/err" &
+  env "$@" "${as_player[@]}" timeout -k 5 60 "$app/zarvo" >"$work/out" 2>"$work/err" &
   pid=$!
 }
 
@@ -43,6 +46,7 @@ close_help_box() {
   local box
   box=$(wait_window Zarvo)
   xdotool windowactivate --sync "$box" key --clearmodifiers Return
+  help_closed_ns=$(date +%s%N)
 }
 
 # The box that says why, after the line has reached standard error: titled
@@ -58,6 +62,10 @@ close_cause_box() {  # what the sentence names
     sleep 0.05
   done
   [ "$(boxes_shown)" -ge 2 ] || fail "no box after the help box"
+  echo "the box came $((($(date +%s%N) - help_closed_ns) / 1000000)) ms after the help box closed"
+  if [ -n "$box_within_ms" ] && [ $((($(date +%s%N) - help_closed_ns) / 1000000)) -gt "$box_within_ms" ]; then
+    fail "the box came later than $box_within_ms ms"
+  fi
   box=$(wait_window Zarvo none box)
   wait_drawn "$box" "$work/box.png"
   kill -0 "$pid" 2>/dev/null || fail "the program ended with its box up"
@@ -109,6 +117,7 @@ cube="$app/cube.dat"
 frame="$app/textures/frame.bmp"
 cube_is="The file cube.dat, which holds the cube's shape,"
 env_vars=()
+box_within_ms=""
 case "$case_name" in
   cube-missing)
     rm "$cube"
@@ -151,7 +160,42 @@ case "$case_name" in
     names="$cube_is is damaged or cannot be read"; line="$cube: cannot read: Input/output error$" ;;
   cube-link-loop)
     rm "$cube"; ln -s cube.dat "$cube"
-    names="$cube_is is damaged or cannot be read"; line="$cube: cannot open: Too many levels of symbolic links$" ;;
+    names="$cube_is cannot be opened"; line="$cube: cannot open: Too many levels of symbolic links$" ;;
+  cube-named-pipe | frame-named-pipe | wtbk[0-4]-named-pipe)
+    # A named pipe no one writes to: refused at once, never waited on (the
+    # box within 2 s, asserted at 5 s on a loaded machine).
+    file=${case_name%-named-pipe}
+    case "$file" in cube) file=$cube ;; frame) file=$frame ;; *) file="$app/textures/$file.bmp" ;; esac
+    rm "$file"; mkfifo "$file"
+    box_within_ms=5000
+    if [ "$file" = "$cube" ]; then
+      names="$cube_is cannot be opened"; line="^zarvo: cannot start: $cube: cannot open: a named pipe, not a regular file$"
+    else
+      names="The picture $(basename "$file") cannot be opened"
+      line="^zarvo: cannot start: picture \"$file\": cannot be opened: a named pipe, not a regular file \(D3DERR_NOTFOUND\)$"
+    fi ;;
+  frame-link-loop)
+    rm "$frame"; ln -s frame.bmp "$frame"
+    names="The picture frame.bmp cannot be opened"
+    line="picture \"$frame\": cannot be opened: Too many levels of symbolic links \(D3DERR_NOTFOUND\)$" ;;
+  textures-unreadable)
+    # The pictures' folder another user's, closed to others (mode 700), the
+    # game played by a user of its own; as that user, the folder closed to
+    # all (root's reads pass every permission).
+    if [ "$(id -u)" = 0 ]; then
+      chmod 755 "$work"
+      chmod 666 "$app/box-record.txt"
+      mkdir -m 700 "$work/cache" && chown nobody "$work/cache"
+      env_vars=(XDG_CACHE_HOME="$work/cache" MESA_SHADER_CACHE_DIR="$work/cache")
+      as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+      chmod 700 "$app/textures"
+    else
+      chmod 000 "$app/textures"
+      also_remove_mode() { chmod 755 "$app/textures" 2>/dev/null || true; end_and_clean_up; }
+      trap also_remove_mode EXIT
+    fi
+    names="The picture frame.bmp cannot be opened"
+    line="^zarvo: cannot start: picture \"$frame\": cannot be opened: Permission denied \(D3DERR_NOTFOUND\)$" ;;
   cube-endless-value)
     head -c 300000 /dev/zero | tr '\0' 1 >"$cube"
     names="$cube_is is damaged"; line="is not a number \(longer than 1024 characters\)$" ;;
@@ -168,7 +212,7 @@ case "$case_name" in
     names="The picture wtbk3.bmp is missing"; line="picture \"$app/textures/wtbk3.bmp\": no such file \(D3DERR_NOTFOUND\)$" ;;
   frame-folder)
     rm "$frame"; mkdir "$frame"
-    names="The picture frame.bmp is damaged or cannot be read"
+    names="The picture frame.bmp cannot be opened"
     line="picture \"$frame\": is a folder, not a picture \(D3DERR_NOTFOUND\)$" ;;
   frame-unreadable)
     rm "$frame"; ln -s /proc/self/mem "$frame"

@@ -1,6 +1,7 @@
 // The failure box's sentence for each kind of failure (docs/bad-input.md):
-// the file it names and whether it is missing or damaged, with how it comes
-// back; no 3D device and what may help; anything else.
+// the file it names and whether it is missing, cannot be opened or is
+// damaged, with how it comes back; no 3D device and what may help;
+// anything else.
 #include "shell/failure_words.hpp"
 
 #include <string>
@@ -31,6 +32,11 @@ TEST(failure_words, each_kind_of_failure_gets_a_sentence_naming_what_is_wrong_an
          {"cube.dat", "damaged", "textures"}},
         {{failure_kind::damaged_file, "C:\\Games\\Zarvo\\textures\\wtbk3.bmp"},
          {"The picture wtbk3.bmp is damaged or cannot be read", file_back}, {"missing", "Games"}},
+        // There, but refused by the system: not called missing nor damaged.
+        {{failure_kind::unopenable_file, "/d/textures/frame.bmp"},
+         {"The picture frame.bmp cannot be opened in the game's folder", "The line below says why", file_back},
+         {"missing", "damaged"}},
+        {{failure_kind::unopenable_file, "/d/cube.dat"}, {"cube's shape, cannot be opened"}, {"missing", "damaged"}},
         // A picture under a folder named like the cube's file is still a picture.
         {{failure_kind::damaged_file, "/d/cube.dat/wtbk2.bmp"}, {"The picture wtbk2.bmp"}, {"cube's shape"}},
         {{failure_kind::no_device, ""}, {no_device}, {file_back, "could not be set up"}},
