@@ -12,6 +12,7 @@
 #include "platform/sdl/process_start.hpp"
 #include "platform/sdl/program_end.hpp"
 #include "platform/sdl/sdl_windowing.hpp"
+#include "platform/sdl/session_end.hpp"
 #include "shell/zarvo.hpp"
 
 int main(int, char*[]) {
@@ -23,6 +24,9 @@ int main(int, char*[]) {
         platform::tell_player_without_display(line);
         return 1;
     }
+    // A session that ended while the display was being opened ends the
+    // game here, before anything is shown.
+    if (const int end = platform::sdl::session_end_status()) return end;
     platform::sdl_windowing window;
     window.make_for_opengl(d3d::system_draws_on_opengl_window());
     // The device finds its window and covers the screen through the SDL

@@ -10,7 +10,9 @@
 # and nothing it started (by process id, found while it was at the point)
 # may still be alive.
 #   scripts/with-display.sh session_end_e2e.sh ZARVO BUILD_DIR POINT CAUSE [START]
-# POINT: play, minimised, help-box, failure-box; CAUSE: x-killed, sigterm,
+# POINT: play, minimised, help-box, failure-box, start-<N>ms (the signal
+# N ms after the start), x-stopped (the display's server stopped before
+# the start); CAUSE: x-killed, sigterm,
 # sigint, sighup, box-killed (the box program killed: the game says so in
 # a box of its own, which OK closes, and ends with 1).
 # START: plain (the default); sigchld-ignored (by a parent that ignores
@@ -42,6 +44,51 @@ fail() {
 app="$work/app"
 copy_game "$app" "$zarvo" "$build"
 [ "$point" != failure-box ] || rm "$app/textures/frame.bmp"
+
+# The game's processes left alive (its box program and what that started,
+# all run from the game's folder).
+left_behind() { pgrep -f "^$app/" | tr '\n' ' ' || true; }
+
+# The signal as early as the start: SIGTERM, SIGINT or SIGHUP sent so many
+# ms after the game was started (before, while or after SDL opens the
+# display), or a second after the start on a display that stopped
+# answering (its server stopped); the game ends with the signal's status,
+# help box or not, and leaves nothing behind.
+case "$point" in
+  start-*ms | x-stopped)
+    case "$cause" in
+      sigterm) expected=143; signal=TERM ;;
+      sigint) expected=130; signal=INT ;;
+      sighup) expected=129; signal=HUP ;;
+      *) fail "unknown cause" ;;
+    esac
+    if [ "$point" = x-stopped ]; then
+      kill -STOP "$ZARVO_DISPLAY_SERVER_PID"
+      server_on() { kill -CONT "$ZARVO_DISPLAY_SERVER_PID" 2>/dev/null || true; end_and_clean_up; }
+      trap server_on EXIT
+      delay=1
+    else
+      delay=$(printf '0.%03d' "${point//[^0-9]/}")
+    fi
+    # Started as a terminal starts it: a shell's background job would
+    # ignore SIGINT, which the game then leaves ignored.
+    env --default-signal=INT,TERM,HUP "$app/zarvo" >"$work/out" 2>"$work/err" &
+    pid=$!
+    sleep "$delay"
+    start_ns=$(date +%s%N)
+    kill -s "$signal" "$pid"
+    status=0
+    wait "$pid" || status=$?
+    pid=""
+    ms=$((($(date +%s%N) - start_ns) / 1000000))
+    left=$(left_behind)
+    echo "$point, $cause: ended in $ms ms, status $status, $(grep -c '^box ' "$app/box-record.txt" || true) boxes shown," \
+      "left [${left% }]"
+    [ "$status" = "$expected" ] || fail "exit status $status, expected $expected"
+    [ -z "$left" ] || fail "still alive: $left"
+    [ "$ms" -lt 5000 ] || fail "took $ms ms to end"
+    exit 0 ;;
+esac
 
 : >"$work/err"
 case "$start" in

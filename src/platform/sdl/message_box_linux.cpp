@@ -64,6 +64,7 @@ void end_live_box() {
     while (waitpid(-box, nullptr, 0) > 0 || errno == EINTR) {
     }
     live_box = 0;
+    take_along_at_end(0);
 }
 
 // The display breaking ends the game through Xlib's exit(): the box goes
@@ -162,12 +163,15 @@ std::string status_text(int status) {
 void show_box(const box_content& box) {
     static const bool at_exit = std::atexit(end_live_box_at_exit) == 0 && prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
     (void)at_exit;
+    // A session that ended before the box came ends the game before it.
+    if (const int end = session_end_status()) throw process_end{end};
     pipe_ends request, reply;
     put_request(request, box);
     const pid_t pid = start_box_program(request, reply);
     request.close_read();
     reply.close_write();
     live_box = pid;
+    take_along_at_end(pid);
     int status = 0;
     for (;;) {
         const pid_t done = waitpid(pid, &status, WNOHANG);
