@@ -262,6 +262,48 @@ case "$case_name" in
     start
     expect_one_line "^zarvo: Unhandled error [0-9]+: cannot show the message box: $app/zarvo-box: No such file or directory$"
     exit 0 ;;
+  box-program-writable)
+    # A box program anyone could have put there or changed: not run, and
+    # the game says why.
+    chmod 777 "$app/zarvo-box"
+    start
+    expect_one_line "^zarvo: Unhandled error [0-9]+: cannot show the message box: $app/zarvo-box is not run: it can be written by anyone \(mode 0777\)$"
+    exit 0 ;;
+  box-folder-writable)
+    chmod 777 "$app"
+    start
+    expect_one_line "^zarvo: Unhandled error [0-9]+: cannot show the message box: $app/zarvo-box is not run: its folder $app can be written by anyone \(mode 0777\)$"
+    exit 0 ;;
+  box-reply-held)
+    # A box program that cannot show its box, whose reply carries escape
+    # sequences, and which leaves behind a process of a group of its own
+    # holding the reply's pipe: the game ends with 1 all the same, as soon
+    # as the box program has, and standard error gets printable text only.
+    cat >"$app/zarvo-box" <<'BOX'
+#!/bin/sh
+cat >/dev/null
+setsid sleep 60 &
+echo $! >>"$(dirname "$0")/holders"
+printf 'no box \033[31mred\033]0;title\007\n'
+exit 1
+BOX
+    chmod 755 "$app/zarvo-box"
+    start
+    started_ns=$(date +%s%N)
+    status=0
+    wait "$pid" || status=$?
+    pid=""
+    ms=$((($(date +%s%N) - started_ns) / 1000000))
+    for holder in $(cat "$app/holders"); do kill "$holder" 2>/dev/null || true; done
+    echo "ended in $ms ms, status $status"
+    [ "$status" = 1 ] || fail "exit status $status, expected 1"
+    [ "$ms" -lt 5000 ] || fail "took $ms ms to end"
+    [ -s "$app/holders" ] || fail "the box program left nothing behind"
+    ! grep -q "$(printf '\033')" "$work/err" || fail "standard error has an escape byte"
+    grep -q '^zarvo: Unhandled error [0-9]*: cannot show the message box: zarvo-box no box ?\[31mred?\]0;title??$' "$work/err" ||
+      fail "standard error does not give the reply as printable text"
+    cat "$work/err"
+    exit 0 ;;
   display-gone)
     # A display number no server has.
     start -u WAYLAND_DISPLAY DISPLAY=:9999

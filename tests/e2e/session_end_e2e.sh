@@ -14,7 +14,8 @@
 # N ms after the start), x-stopped (the display's server stopped before
 # the start); CAUSE: x-killed, sigterm,
 # sigint, sighup, box-killed (the box program killed: the game says so in
-# a box of its own, which OK closes, and ends with 1).
+# a box of its own, which OK closes, and ends with 1), sigkill (the game
+# killed outright: its box goes within a second all the same).
 # START: plain (the default); sigchld-ignored (by a parent that ignores
 # SIGCHLD); stderr-closed (standard error closed: the failure box still
 # comes); nohup (SIGHUP ignored from the start: SIGHUP leaves the game
@@ -160,6 +161,7 @@ case "$cause" in
   sigint) expected=130; signal_to=$game; signal=INT ;;
   sighup) expected=129; signal_to=$game; signal=HUP ;;
   box-killed) expected=1; signal_to=$(pgrep -P "$game" -x zarvo-box); signal=KILL ;;
+  sigkill) expected=137; signal_to=$game; signal=KILL ;;
   *) fail "unknown cause" ;;
 esac
 [ "$start" != nohup ] || [ "$cause" != sighup ] || expected=143
@@ -190,9 +192,21 @@ wait "$pid" || status=$?
 pid=""
 end_ns=$(date +%s%N)
 ms=$(((end_ns - start_ns) / 1000000))
-left=""
-for p in $game $started; do
-  kill -0 "$p" 2>/dev/null && left="$left $p ($(ps -o cmd= -p "$p"))"
+# Alive: not ended, or ended and not yet reaped (a zombie) by whoever
+# took it over. A game killed outright takes nothing down itself: what it
+# started must go by itself, within a second.
+still_alive() {
+  left=""
+  for p in $game $started; do
+    state=$(ps -o stat= -p "$p" 2>/dev/null || true)
+    [ -n "$state" ] && [ "${state#Z}" = "$state" ] && left="$left $p ($(ps -o cmd= -p "$p"))"
+  done
+  [ -n "$left" ]
+}
+for _ in $(seq 1 20); do
+  still_alive || break
+  [ "$cause" = sigkill ] || break
+  sleep 0.05
 done
 echo "$point, $cause, $start: ended in $ms ms, status $status, started [${started% }], left [${left# }]," \
   "$(boxes_shown) boxes shown"

@@ -36,6 +36,7 @@
 #include "platform/program_folder.hpp"
 #include "platform/sdl/box_colours.hpp"
 #include "platform/sdl/box_request.hpp"
+#include "platform/sdl/box_trust.hpp"
 #include "platform/sdl/message_box.hpp"
 #include "platform/sdl/session_end.hpp"
 #include "platform/windowing.hpp"
@@ -125,7 +126,7 @@ pid_t start_box_program(const pipe_ends& request, const pipe_ends& reply) {
     const std::filesystem::path folder = program_folder();
     if (folder.empty()) cannot_show("the system does not name the game's folder, where zarvo-box lies");
     const std::string program = (folder / box_program_name).string();
-    if (access(program.c_str(), X_OK) != 0) cannot_show(program + ": " + std::strerror(errno));
+    if (const std::string why = why_not_run(folder / box_program_name); !why.empty()) cannot_show(why);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -141,8 +142,11 @@ pid_t start_box_program(const pipe_ends& request, const pipe_ends& reply) {
     for (const int number : {SIGTERM, SIGINT, SIGHUP, SIGCHLD}) sigaddset(&signals, number);
     posix_spawnattr_setsigdefault(&attributes, &signals);
 
+    // The game's process id: the box program ends at once when its parent
+    // is not the game any more (box_program_linux.cpp).
     std::string name = box_program_name;
-    char* arguments[] = {name.data(), nullptr};
+    std::string game = std::to_string(getpid());
+    char* arguments[] = {name.data(), game.data(), nullptr};
     pid_t pid = 0;
     const int failed = posix_spawn(&pid, program.c_str(), &actions, &attributes, arguments, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -172,8 +176,14 @@ void show_box(const box_content& box) {
     reply.close_write();
     live_box = pid;
     take_along_at_end(pid);
+    // The reply is read as it comes, never waited for: a process the box
+    // program leaves behind (in a group of its own, out of the game's
+    // reach) may hold the pipe open for ever.
+    fcntl(reply.read, F_SETFL, O_NONBLOCK);
+    std::string why;
     int status = 0;
     for (;;) {
+        take_what_is_there(reply.read, why, longest_reply);
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) break;
         if (done < 0 && errno != EINTR) {
@@ -193,13 +203,13 @@ void show_box(const box_content& box) {
     // (SDL's child of a box program killed from outside holds the reply's
     // pipe open, and its box up).
     end_live_box();
-    const std::string why = read_to_end(reply.read);
+    take_what_is_there(reply.read, why, longest_reply);
     if (status == 0) return;
     // A box that failed because the display went away: the game's own
     // connection sees it now, and the game ends there (Xlib's exit) instead
     // of reporting the box it could not show in another.
     SDL_PumpEvents();
-    cannot_show("zarvo-box " + (why.empty() ? status_text(status) : why));
+    cannot_show("zarvo-box " + (why.empty() ? status_text(status) : printable(why)));
 }
 
 }  // namespace platform::sdl
