@@ -20,7 +20,8 @@
 # SIGCHLD); stderr-closed (standard error closed: the failure box still
 # comes); nohup (SIGHUP ignored from the start: SIGHUP leaves the game
 # playing, and the SIGTERM sent after it ends it); loader (through the
-# dynamic loader: the game finds its data and its box program).
+# dynamic loader: the game finds its data and its box program);
+# newline-folder (from a folder whose name holds a line break).
 set -euo pipefail
 
 zarvo=$1
@@ -43,6 +44,8 @@ fail() {
 }
 
 app="$work/app"
+# A folder whose name holds a line break: the game finds it all the same.
+[ "$start" != newline-folder ] || app="$work/new"$'\n'"line/app"
 copy_game "$app" "$zarvo" "$build"
 [ "$point" != failure-box ] || rm "$app/textures/frame.bmp"
 
@@ -93,7 +96,7 @@ esac
 
 : >"$work/err"
 case "$start" in
-  plain) timeout -k 5 60 "$app/zarvo" >"$work/out" 2>"$work/err" & ;;
+  plain | newline-folder) timeout -k 5 60 "$app/zarvo" >"$work/out" 2>"$work/err" & ;;
   sigchld-ignored)
     timeout -k 5 60 perl -e '$SIG{CHLD} = "IGNORE"; exec @ARGV or die' "$app/zarvo" >"$work/out" 2>"$work/err" & ;;
   stderr-closed) timeout -k 5 60 "$app/zarvo" >"$work/out" 2>&- & ;;

@@ -18,6 +18,7 @@
 // display breaks, it kills the whole group and reaps it.
 #include <SDL.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -126,6 +127,10 @@ pid_t start_box_program(const pipe_ends& request, const pipe_ends& reply) {
     const std::filesystem::path folder = program_folder();
     if (folder.empty()) cannot_show("the system does not name the game's folder, where zarvo-box lies");
     const std::string program = (folder / box_program_name).string();
+    if (program.size() >= PATH_MAX)
+        cannot_show("the game's folder's name is " + std::to_string(folder.native().size()) +
+                    " bytes long: this system opens no file whose name, folder and all, is " +
+                    std::to_string(PATH_MAX) + " bytes or more; a folder with a shorter name serves");
     if (const std::string why = why_not_run(folder / box_program_name); !why.empty()) cannot_show(why);
 
     posix_spawn_file_actions_t actions;
