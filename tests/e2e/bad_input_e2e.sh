@@ -28,6 +28,13 @@ fail() {
 # The long-path case puts it 70 characters further down.
 app="$work/app"
 [ "$case_name" != frame-missing-long-path ] || app="$work/a-folder-of-games-with-a-long-name/and-a-second-one-below-it/zarvo"
+if [ "$case_name" = folder-too-long ]; then
+  # A folder of 4,080 bytes, in parts of 200: the game starts from it, but
+  # the system opens no textures/wtbk0.bmp below it (4,096 bytes or more).
+  app="$work/app"
+  while [ $((${#app} + 201)) -le 4080 ]; do app="$app/$(printf 'd%.0s' $(seq 1 200))"; done
+  app="$app/$(printf 'e%.0s' $(seq 1 $((4080 - ${#app} - 1))))"
+fi
 copy_game "$app" "$zarvo" "$build"
 
 # Each box the game shows is recorded by its box program as it is shown:
@@ -303,6 +310,10 @@ BOX
     grep -q '^zarvo: Unhandled error [0-9]*: cannot show the message box: zarvo-box no box ?\[31mred?\]0;title??$' "$work/err" ||
       fail "standard error does not give the reply as printable text"
     cat "$work/err"
+    exit 0 ;;
+  folder-too-long)
+    start
+    expect_one_line "^zarvo: Unhandled error [0-9]+: cannot show the message box: the game's folder's name is 4080 bytes long: this system opens no file whose name, folder and all, is 4096 bytes or more"
     exit 0 ;;
   display-gone)
     # A display number no server has.

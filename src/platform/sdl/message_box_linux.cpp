@@ -127,10 +127,16 @@ pid_t start_box_program(const pipe_ends& request, const pipe_ends& reply) {
     const std::filesystem::path folder = program_folder();
     if (folder.empty()) cannot_show("the system does not name the game's folder, where zarvo-box lies");
     const std::string program = (folder / box_program_name).string();
-    if (program.size() >= PATH_MAX)
+    // The box program is the first file the game opens in its folder, and
+    // textures/wtbk0.bmp the longest name there: a folder too long for the
+    // system to open that by name is named as the cause here, before the
+    // game starts.
+    constexpr std::size_t longest_name_below = sizeof("/textures/wtbk0.bmp") - 1;
+    if (folder.native().size() + longest_name_below >= PATH_MAX)
         cannot_show("the game's folder's name is " + std::to_string(folder.native().size()) +
                     " bytes long: this system opens no file whose name, folder and all, is " +
-                    std::to_string(PATH_MAX) + " bytes or more; a folder with a shorter name serves");
+                    std::to_string(PATH_MAX) + " bytes or more, and the game's files need " +
+                    std::to_string(longest_name_below) + " more; a folder with a shorter name serves");
     if (const std::string why = why_not_run(folder / box_program_name); !why.empty()) cannot_show(why);
 
     posix_spawn_file_actions_t actions;
