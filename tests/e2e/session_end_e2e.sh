@@ -10,7 +10,8 @@
 # and nothing it started (by process id, found while it was at the point)
 # may still be alive.
 #   scripts/with-display.sh session_end_e2e.sh ZARVO BUILD_DIR POINT CAUSE [START]
-# POINT: play, minimised, help-box, failure-box, start-<N>ms (the signal
+# POINT: play, minimised, help-box, failure-box, named-pipe (frame.bmp a
+# named pipe, the signal right after the help box), start-<N>ms (the signal
 # N ms after the start), x-stopped (the display's server stopped before
 # the start); CAUSE: x-killed, sigterm,
 # sigint, sighup, box-killed (the box program killed: the game says so in
@@ -48,6 +49,13 @@ app="$work/app"
 [ "$start" != newline-folder ] || app="$work/new"$'\n'"line/app"
 copy_game "$app" "$zarvo" "$build"
 [ "$point" != failure-box ] || rm "$app/textures/frame.bmp"
+if [ "$point" = named-pipe ]; then
+  # frame.bmp a named pipe no one writes to: the game must not wait on it,
+  # and the session's end ends it while it reads its pictures or shows why
+  # it could not.
+  rm "$app/textures/frame.bmp"
+  mkfifo "$app/textures/frame.bmp"
+fi
 
 # The game's processes left alive (its box program and what that started,
 # all run from the game's folder).
@@ -137,6 +145,9 @@ case "$point" in
       xdotool windowminimize --sync "$main"
     fi
     ;;
+  named-pipe)
+    xdotool windowactivate --sync "$help" key --clearmodifiers Return
+    ;;
   failure-box)
     xdotool windowactivate --sync "$help" key --clearmodifiers Return
     # The failure box's window may reuse the help box's X id: it is up
@@ -217,7 +228,8 @@ echo "$point, $cause, $start: ended in $ms ms, status $status, started [${starte
 # One box for each thing said, and no complaint of a box that the
 # display's end took away (the game ends at the display's loss, with
 # Xlib's own lines).
-[ "$(boxes_shown)" = "$boxes" ] || fail "$(boxes_shown) boxes shown, expected $boxes"
+# (With frame.bmp a named pipe the signal may come as the failure box does.)
+[ "$point" = named-pipe ] || [ "$(boxes_shown)" = "$boxes" ] || fail "$(boxes_shown) boxes shown, expected $boxes"
 [ "$cause" = box-killed ] || ! grep -Ei 'zenity|cannot show' "$work/err" || fail "standard error has a box's complaint"
 if [ "$cause" = box-killed ] && [ "$point" = help-box ]; then
   grep -q '^zarvo: .*cannot show the message box: zarvo-box was ended by signal 9' "$work/err" ||
