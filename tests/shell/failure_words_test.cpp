@@ -1,8 +1,8 @@
 // The failure box's sentence for each kind of failure (docs/bad-input.md):
 // the file it names (a picture with the folder it belongs in, as this
-// system writes a folder) and whether it is missing or damaged, or the
-// folder of pictures that is missing, with how it comes back; no 3D device
-// and what may help; anything else.
+// system writes a folder) and whether it is missing, cannot be opened or
+// is damaged, or the folder of pictures that is missing, with how it comes
+// back; no 3D device and what may help; anything else.
 #include "shell/failure_words.hpp"
 
 #include <string>
@@ -42,6 +42,13 @@ TEST(failure_words, each_kind_of_failure_gets_a_sentence_naming_what_is_wrong_an
          {"missing", "Games"}},
         // A picture named without a folder is in the game's folder itself.
         {{failure_kind::missing_file, "frame.bmp"}, {"The picture frame.bmp is missing in the game's folder. "}, {"textures"}},
+        // There, but refused by the system: not called missing nor damaged.
+        {{failure_kind::unopenable_file, "/d/textures/frame.bmp"},
+         {"The picture frame.bmp cannot be opened in the game's " + textures + " folder. The line below says why. " +
+          file_back},
+         {"missing", "damaged"}},
+        {{failure_kind::unopenable_file, "/d/cube.dat"}, {"cube's shape, cannot be opened in the game's folder."},
+         {"missing", "damaged"}},
         // A picture under a folder named like the cube's file is still a picture.
         {{failure_kind::damaged_file, "/d/cube.dat/wtbk2.bmp"}, {"The picture wtbk2.bmp"}, {"cube's shape"}},
         // A whole folder gone is named as the folder, not as a file in it.

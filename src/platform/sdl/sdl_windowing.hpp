@@ -80,6 +80,12 @@ public:
 
     pointer_mapping mapping() const override;
 
+    // What a wait that cannot pump the game's events does a few times a
+    // second (a picture still being read): the session's end ends the game
+    // here, as at a pump, and SDL takes in what the display sent, so that a
+    // lost display ends it too. The events stay queued for the next pump.
+    void watch_session();
+
 protected:
     void apply_cursor_visible(bool visible) override;
 
