@@ -10,12 +10,12 @@
 // saying how to play by touch, and held upright the whole picture; Esc
 // ends the game and the page says so; a data file missing from the
 // package brings the failure dialog naming it; ?data= takes a package's
-// name and nothing else.
+// name and nothing else; the browser's own keys stay the browser's.
 //
 //   node page_e2e.mjs WEB_BUILD LINUX_BUILD CASE
 //     CASE: help | first-frame | quarter-turn | snap-back | orbit | letterbox | escape |
 //           wtbk3-missing | frame-missing | touch-slices | touch-snap-back | touch-orbit |
-//           touch-page | data-name
+//           touch-page | data-name | browser-keys
 //
 // WEB_BUILD holds the page, alone in page/ (served from there, as make
 // serve-web serves it), and under tests/e2e_web/ the test programs and
@@ -679,6 +679,41 @@ function missingPackage(picture) {
 
 cases['wtbk3-missing'] = (browser, note, url) => missingPicture(browser, note, url, 'wtbk3.bmp');
 cases['frame-missing'] = (browser, note, url) => missingPicture(browser, note, url, 'frame.bmp');
+
+// Keys the browser itself acts on, which the game does not read.
+const browserKeys = [['Control', 'KeyL'], ['Control', 'KeyT'], ['Control', 'KeyW'], ['F5'], ['F11'], ['Tab']];
+
+cases['browser-keys'] = async (browser, note, url) => {
+  // While the game runs, the browser's own keys keep their action: no
+  // keydown of theirs is prevented (their action itself is the browser
+  // window's, which a test's browser may not have). Esc still reaches the
+  // game and ends it.
+  const page = await startGame(browser, note, url);
+  await page.evaluate(() => {
+    window.zarvoKeys = [];
+    window.addEventListener('keydown', (e) => window.zarvoKeys.push(e), { capture: true });
+  });
+  const taken = [];
+  for (const chord of browserKeys) {
+    for (const key of chord) await page.keyboard.down(key);
+    for (const key of [...chord].reverse()) await page.keyboard.up(key);
+    const last = chord[chord.length - 1];
+    const seen = await page.evaluate((code) => {
+      const down = window.zarvoKeys.filter((e) => e.code === code);
+      return { count: down.length, prevented: down.some((e) => e.defaultPrevented) };
+    }, last);
+    if (seen.count !== 1) fail(`${chord.join('+')} reached the page ${seen.count} times, not once`);
+    if (seen.prevented) taken.push(chord.join('+'));
+  }
+  if (taken.length) fail(`the game took the browser's keys: ${taken.join(', ')} had their keydown prevented`);
+  await framesPass(page, 2);
+  const state = await page.evaluate(() => window.zarvoPage.state);
+  if (state !== 'running') fail(`the game is ${state} after the browser's keys, not running`);
+  await endGame(page);
+  const esc = await page.evaluate(() => window.zarvoKeys.filter((e) => e.key === 'Escape').map((e) => e.defaultPrevented));
+  say(`${browserKeys.map((c) => c.join('+')).join(', ')} left to the browser; Esc ended the game` +
+      (esc.every((p) => p) ? ' (its keydown the game\'s)' : ''));
+};
 
 // --- Running a case ------------------------------------------------------------
 
