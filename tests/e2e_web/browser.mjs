@@ -31,7 +31,8 @@ export const chromium = process.env.ZARVO_CHROMIUM || '/usr/bin/chromium';
 export const gameViewport = { width: 1024, height: 768 };
 
 // Launches the browser; what it and its pages say is appended to LOG.
-export async function launch(log, viewport = gameViewport) {
+// With webgl2 false it gives its pages no WebGL 2.
+export async function launch(log, viewport = gameViewport, { webgl2 = true } = {}) {
   writeFileSync(log, `${new Date().toISOString()} ${chromium}\n`);
   const note = (line) => appendFileSync(log, `${line}\n`);
   const puppeteer = loadPuppeteer();
@@ -48,6 +49,7 @@ export async function launch(log, viewport = gameViewport) {
     '--no-default-browser-check',
     `--window-size=${viewport.width},${viewport.height}`,
   ];
+  if (!webgl2) args.push('--disable-webgl2');
   // Chromium's sandbox refuses to start as root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   if (!existsSync(chromium)) throw new NotThere(`no Chromium at ${chromium} (scripts/install-deps.sh web-test)`);

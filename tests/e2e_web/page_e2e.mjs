@@ -9,13 +9,14 @@
 // (a slide that chooses turns nothing), the page taking the touches and
 // saying how to play by touch, and held upright the whole picture; Esc
 // ends the game and the page says so; a data file missing from the
-// package brings the failure dialog naming it; ?data= takes a package's
-// name and nothing else; the browser's own keys stay the browser's.
+// package brings the failure dialog naming it, a browser without WebGL 2
+// the one saying so; ?data= takes a package's name and nothing else; the
+// browser's own keys stay the browser's.
 //
 //   node page_e2e.mjs WEB_BUILD LINUX_BUILD CASE
 //     CASE: help | first-frame | quarter-turn | snap-back | orbit | letterbox | escape |
 //           wtbk3-missing | frame-missing | touch-slices | touch-snap-back | touch-orbit |
-//           touch-page | data-name | browser-keys
+//           touch-page | data-name | no-webgl2 | browser-keys
 //
 // WEB_BUILD holds the page, alone in page/ (served from there, as make
 // serve-web serves it), and under tests/e2e_web/ the test programs and
@@ -648,25 +649,34 @@ cases['first-frame'] = async (browser, note, url) => {
 // the game's words naming the file, then the game ends with status 1.
 async function missingPicture(browser, note, url, picture) {
   const page = await openGame(browser, note, url, `data=${missingPackage(picture)}`);
+  const { line, cause } = await failureAfterHelp(page);
+  if (!cause.includes(picture)) fail(`the failure does not name ${picture}: ${line}`);
+  // The file as the game named it, between the quotes of the cause.
+  const file = cause.slice(cause.indexOf('"') + 1, cause.indexOf('"', cause.indexOf('"') + 1));
+  await failureEnds(page, boxWords('fails', 'missing-file', file, line));
+  say(`the failure dialog named ${picture} (${cause}); status 1`);
+}
+
+// The help, closed, then the failure dialog: the line the game wrote on
+// standard error (which the box repeats for a bug report) and its cause.
+async function failureAfterHelp(page) {
   sameBox(await waitDialog(page, 'the help dialog'), boxWords('help'), 'the help dialog');
   await closeDialog(page, 'Enter');
   await waitUntil(page, 'the failure dialog did not open', 60, () =>
     window.zarvoPage.boxes.length >= 2 && document.getElementById('box')?.open === true);
-  const seen = await dialog(page);
-  // What standard error got, which the box repeats for a bug report.
   const line = page.consoleLines.find((l) => l.startsWith('zarvo: cannot start: '));
   if (!line) fail('the game wrote no "zarvo: cannot start:" line');
-  const cause = line.slice('zarvo: cannot start: '.length);
-  if (!cause.includes(picture)) fail(`the failure does not name ${picture}: ${line}`);
-  // The file as the game named it, between the quotes of the cause.
-  const file = cause.slice(cause.indexOf('"') + 1, cause.indexOf('"', cause.indexOf('"') + 1));
-  sameBox(seen, boxWords('fails', 'missing-file', file, line), 'the failure dialog');
+  return { line, cause: line.slice('zarvo: cannot start: '.length) };
+}
+
+// The failure dialog says WANT; closing it ends the game with status 1.
+async function failureEnds(page, want) {
+  sameBox(await dialog(page), want, 'the failure dialog');
   keep(await shoot(page, 'failure'), 'dialog');
   await closeDialog(page, 'click');
   const status = await waitUntil(page, 'the game did not end after the failure dialog', 30, () =>
     window.zarvoPage.state === 'ended' && { status: window.zarvoPage.exitStatus });
   if (status.status !== 1) fail(`the game ended with status ${status.status} after the failure, not 1`);
-  say(`the failure dialog named ${picture} (${cause}); status 1`);
 }
 
 // The name of a data package like the page's, lacking textures/PICTURE,
@@ -679,6 +689,25 @@ function missingPackage(picture) {
 
 cases['wtbk3-missing'] = (browser, note, url) => missingPicture(browser, note, url, 'wtbk3.bmp');
 cases['frame-missing'] = (browser, note, url) => missingPicture(browser, note, url, 'frame.bmp');
+
+cases['no-webgl2'] = async (browser, note, url) => {
+  // A browser without WebGL 2 (started so): the failure dialog in the
+  // game's words, and its line for a bug report naming WebGL 2 and what the
+  // browser said when it refused a context, not the desktop's OpenGL.
+  const page = await openGame(browser, note, url);
+  const refusal = await page.evaluate(() => {
+    const canvas = document.createElement('canvas');
+    let said = '';
+    canvas.addEventListener('webglcontextcreationerror', (e) => { said = e.statusMessage; });
+    return { webgl2: canvas.getContext('webgl2') !== null, said };
+  });
+  if (refusal.webgl2) fail('the browser started without WebGL 2 gives it');
+  const { line, cause } = await failureAfterHelp(page);
+  if (!/no WebGL 2 context/.test(cause) || /OpenGL 3\.3/.test(cause)) fail(`the failure does not name WebGL 2: ${line}`);
+  if (refusal.said && !cause.includes(refusal.said)) fail(`the failure does not say what the browser said (${refusal.said}): ${line}`);
+  await failureEnds(page, boxWords('fails', 'no-device', '', line));
+  say(`without WebGL 2: ${cause}; status 1`);
+};
 
 // Keys the browser itself acts on, which the game does not read.
 const browserKeys = [['Control', 'KeyL'], ['Control', 'KeyT'], ['Control', 'KeyW'], ['F5'], ['F11'], ['Tab']];
@@ -717,6 +746,9 @@ cases['browser-keys'] = async (browser, note, url) => {
 
 // --- Running a case ------------------------------------------------------------
 
+// The cases that need a browser started otherwise.
+const launchWith = { 'no-webgl2': { webgl2: false } };
+
 async function main() {
   if (!cases[caseName]) {
     console.error(`page_e2e: unknown case ${caseName} (one of ${Object.keys(cases).join(', ')})`);
@@ -733,7 +765,7 @@ async function main() {
   let browser;
   try {
     let note;
-    ({ browser, note } = await launch(log));
+    ({ browser, note } = await launch(log, gameViewport, launchWith[caseName]));
     await cases[caseName](browser, note, site.url, site);
     return 0;
   } catch (e) {

@@ -1,4 +1,5 @@
 #include <GLES3/gl3.h>
+#include <emscripten.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,18 @@
 namespace d3d::gl {
 namespace {
 
+// Keeps what the browser says when it refuses the canvas a WebGL context
+// (Module.zarvoWebGLRefusal, empty until it refuses).
+EM_JS(void, listen_for_refusal, (), {
+    const canvas = Module.canvas;
+    Module.zarvoWebGLRefusal = "";
+    if (!canvas || canvas.zarvoHeardRefusal) return;
+    canvas.zarvoHeardRefusal = true;
+    canvas.addEventListener("webglcontextcreationerror", (e) => {
+        Module.zarvoWebGLRefusal = String(e.statusMessage || "").trim();
+    });
+});
+
 uint32_t texel32(const picture& pic, std::size_t i) {
     uint32_t v = 0;
     std::memcpy(&v, pic.texels.data() + 4 * i, 4);
@@ -21,11 +34,22 @@ uint32_t texel32(const picture& pic, std::size_t i) {
 }  // namespace
 
 // The browser's WebGL2 is OpenGL ES 3.0; SDL makes its context on the
-// page's canvas.
+// page's canvas. A browser that cannot make one says why in the canvas's
+// webglcontextcreationerror event, which is kept for the failure's words.
 void request_context_attributes() {
+    listen_for_refusal();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+}
+
+// SDL's own text is its EGL layer's ("Could not create EGL context ..."),
+// which says nothing a player or a bug report can use; the browser's is
+// what it told the page.
+std::string no_context_cause(const std::string&) {
+    const std::string words = emscripten_run_script_string("Module.zarvoWebGLRefusal || ''");
+    if (words.empty()) return "no WebGL 2 context (the browser gave no reason)";
+    return "no WebGL 2 context: the browser says \"" + words + "\"";
 }
 
 std::string context_shortfall() {
