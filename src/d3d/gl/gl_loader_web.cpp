@@ -13,15 +13,26 @@
 namespace d3d::gl {
 namespace {
 
-// Keeps what the browser says when it refuses the canvas a WebGL context
-// (Module.zarvoWebGLRefusal, empty until it refuses).
+// Keeps why the browser refuses the canvas a WebGL context, in words for
+// the failure (Module.zarvoWebGLRefusal, empty until it refuses): what it
+// says in the canvas's webglcontextcreationerror event. A browser with
+// WebGL turned off (WebKit's setting) lacks even WebGLRenderingContext,
+// which emscripten's making of a context tests a context against: it would
+// stop there on the missing name, so a stand-in that no context is takes
+// its place, and the context is refused as elsewhere.
 EM_JS(void, listen_for_refusal, (), {
-    const canvas = Module.canvas;
     Module.zarvoWebGLRefusal = "";
+    if (typeof WebGLRenderingContext === "undefined") {
+        globalThis.WebGLRenderingContext = function WebGLRenderingContext() {};
+        WebGLRenderingContext.zarvoStandIn = true;
+    }
+    if (WebGLRenderingContext.zarvoStandIn) Module.zarvoWebGLRefusal = "the browser has WebGL turned off";
+    const canvas = Module.canvas;
     if (!canvas || canvas.zarvoHeardRefusal) return;
     canvas.zarvoHeardRefusal = true;
     canvas.addEventListener("webglcontextcreationerror", (e) => {
-        Module.zarvoWebGLRefusal = String(e.statusMessage || "").trim();
+        const said = String(e.statusMessage || "").trim();
+        if (said) Module.zarvoWebGLRefusal = "the browser says \"" + said + "\"";
     });
 });
 
@@ -48,8 +59,7 @@ void request_context_attributes() {
 // what it told the page.
 std::string no_context_cause(const std::string&) {
     const std::string words = emscripten_run_script_string("Module.zarvoWebGLRefusal || ''");
-    if (words.empty()) return "no WebGL 2 context (the browser gave no reason)";
-    return "no WebGL 2 context: the browser says \"" + words + "\"";
+    return "no WebGL 2 context" + (words.empty() ? std::string(" (the browser gave no reason)") : ": " + words);
 }
 
 std::string context_shortfall() {
