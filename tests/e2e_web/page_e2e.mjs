@@ -13,10 +13,13 @@
 // the one saying so; ?data= takes a package's name and nothing else; the
 // browser's own keys stay the browser's.
 //
-//   node page_e2e.mjs WEB_BUILD LINUX_BUILD CASE
+//   node page_e2e.mjs WEB_BUILD LINUX_BUILD CASE [ENGINE]
 //     CASE: help | first-frame | quarter-turn | snap-back | orbit | letterbox | escape |
 //           wtbk3-missing | frame-missing | touch-slices | touch-snap-back | touch-orbit |
 //           touch-page | data-name | no-webgl2 | browser-keys
+//     ENGINE: chromium (unless given) | firefox | webkit (browser.mjs); a
+//             case that needs what the engine's automation cannot do says
+//             so and answers 77 (skipped)
 //
 // WEB_BUILD holds the page, alone in page/ (served from there, as make
 // serve-web serves it), and under tests/e2e_web/ the test programs and
@@ -30,11 +33,11 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import os from 'node:os';
 import path from 'node:path';
 
-import { gameViewport, launch, newPage, NotThere, TimedOut, waitUntil } from './browser.mjs';
+import { consoleLines, engines, gameViewport, launch, newPage, NotThere, TimedOut, waitUntil } from './browser.mjs';
 import { compareTargets } from './targets.mjs';
 import { serve } from './server.mjs';
 
-const [webBuild, linuxBuild, caseName] = process.argv.slice(2);
+const [webBuild, linuxBuild, caseName, engine = 'chromium'] = process.argv.slice(2);
 // The test programs and pages built for the web, served beside the page.
 const testFolder = path.join(webBuild ?? '.', 'tests/e2e_web');
 const cases = {};
@@ -44,8 +47,8 @@ const fail = (what) => {
   throw new Failure(what);
 };
 
-const work = mkdtempSync(path.join(os.tmpdir(), `zarvo-web-${caseName}-`));
-const log = path.join(work, 'chromium.log');
+const work = mkdtempSync(path.join(os.tmpdir(), `zarvo-web-${engine}-${caseName}-`));
+const log = path.join(work, `${engine}.log`);
 const say = (line) => console.log(line);
 
 // A program of the build, under a time limit; its standard output.
@@ -71,7 +74,8 @@ function keep(bmp, name) {
   const shots = process.env.ZARVO_E2E_SHOTS;
   if (!shots) return;
   mkdirSync(shots, { recursive: true });
-  copyFileSync(bmp.replace(/\.bmp$/, '.png'), path.join(shots, `${caseName}-${name}.png`));
+  const prefix = engine === 'chromium' ? '' : `${engine}-`;
+  copyFileSync(bmp.replace(/\.bmp$/, '.png'), path.join(shots, `${prefix}${caseName}-${name}.png`));
 }
 
 // --- The page --------------------------------------------------------------
@@ -627,8 +631,11 @@ cases['first-frame'] = async (browser, note, url) => {
   // llvmpipe: a pixel may be one step of a channel off anywhere, and a few
   // along the edges of the stickers (where the two rasterize a boundary
   // pixel to different sides) more than that: at most this share
-  // of the picture (0.1 % unless ZARVO_WEB_TARGET_SHARE says otherwise).
-  const share = Number(process.env.ZARVO_WEB_TARGET_SHARE ?? 0.001);
+  // of the picture (0.1 % unless ZARVO_WEB_TARGET_SHARE says otherwise;
+  // Firefox's WebGL on llvmpipe is closer to the Linux build (0.3 % of the
+  // pixels differ at all) but settles the seams between the cubies
+  // otherwise, by up to 9 steps in 0.18 % of the picture: 0.25 % there).
+  const share = Number(process.env.ZARVO_WEB_TARGET_SHARE ?? (engine === 'firefox' ? 0.0025 : 0.001));
   const over = [];
   for (const [n, base64] of Object.entries(result.targets)) {
     const web = Buffer.from(base64, 'base64');
@@ -664,7 +671,7 @@ async function failureAfterHelp(page) {
   await closeDialog(page, 'Enter');
   await waitUntil(page, 'the failure dialog did not open', 60, () =>
     window.zarvoPage.boxes.length >= 2 && document.getElementById('box')?.open === true);
-  const line = page.consoleLines.find((l) => l.startsWith('zarvo: cannot start: '));
+  const line = (await consoleLines(page)).find((l) => l.startsWith('zarvo: cannot start: '));
   if (!line) fail('the game wrote no "zarvo: cannot start:" line');
   return { line, cause: line.slice('zarvo: cannot start: '.length) };
 }
@@ -748,11 +755,24 @@ cases['browser-keys'] = async (browser, note, url) => {
 
 // The cases that need a browser started otherwise.
 const launchWith = { 'no-webgl2': { webgl2: false } };
+// What the cases need of an engine's automation beyond a page, its
+// keyboard, its mouse and its screenshots: the touch cases an emulated
+// phone, touched through the DevTools protocol (Chromium's alone).
+const needs = { 'touch-slices': ['touch'], 'touch-snap-back': ['touch'], 'touch-orbit': ['touch'], 'touch-page': ['touch'] };
 
 async function main() {
   if (!cases[caseName]) {
     console.error(`page_e2e: unknown case ${caseName} (one of ${Object.keys(cases).join(', ')})`);
     return 2;
+  }
+  if (!engines[engine]) {
+    console.error(`page_e2e: unknown engine ${engine} (one of ${Object.keys(engines).join(', ')})`);
+    return 2;
+  }
+  const lacking = (needs[caseName] ?? []).filter((n) => engines[engine].lacks.includes(n));
+  if (lacking.length) {
+    console.log(`page_e2e ${caseName}: skipped in ${engine}, whose automation has no ${lacking.join(', ')}`);
+    return 77;
   }
   const pageFolder = path.join(webBuild, 'page');
   for (const f of [path.join(pageFolder, 'index.html'), path.join(pageFolder, 'zarvo.wasm'), viewCheck]) {
@@ -765,12 +785,12 @@ async function main() {
   let browser;
   try {
     let note;
-    ({ browser, note } = await launch(log, gameViewport, launchWith[caseName]));
+    ({ browser, note } = await launch(log, gameViewport, launchWith[caseName], engine));
     await cases[caseName](browser, note, site.url, site);
     return 0;
   } catch (e) {
     console.error(`page_e2e ${caseName}: ${[Failure, TimedOut, NotThere].some((c) => e instanceof c) ? e.message : e.stack}`);
-    console.error(`(the browser's log: ${log})`);
+    console.error(`(the ${engine} browser's log: ${log})`);
     return 1;
   } finally {
     await browser?.close().catch(() => {});
@@ -779,5 +799,5 @@ async function main() {
 }
 
 const status = await main();
-if (status === 0 && !process.env.ZARVO_E2E_KEEP) rmSync(work, { recursive: true, force: true });
+if (status !== 1 && !process.env.ZARVO_E2E_KEEP) rmSync(work, { recursive: true, force: true });
 process.exit(status);
