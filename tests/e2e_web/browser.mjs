@@ -315,17 +315,18 @@ class WebDriverPage {
   }
 
   // The window sized so that its viewport (the page's own pixels) is
-  // VIEWPORT: the window's frame and toolbar are measured and added.
+  // VIEWPORT: the window's frame and toolbar are measured and added, again
+  // until the viewport has the size (a busy machine resizes late).
   async setViewport(viewport) {
     if (viewport.hasTouch || viewport.isMobile) throw new NotThere('WebKitGTK\'s WebDriver cannot emulate a touch screen');
     const window = this.driver.manage().window();
-    let { width, height } = viewport;
-    for (let i = 0; i < 4; ++i) {
-      await window.setRect({ width, height });
+    for (let i = 0; ; ++i) {
       const [w, h] = await this.driver.executeScript('return [innerWidth, innerHeight]');
       if (w === viewport.width && h === viewport.height) break;
-      width += viewport.width - w;
-      height += viewport.height - h;
+      if (i === 100) throw new TimedOut(`the window's viewport stayed ${w}x${h}, not ${viewport.width}x${viewport.height}`);
+      const rect = await window.getRect();
+      await window.setRect({ width: rect.width + viewport.width - w, height: rect.height + viewport.height - h });
+      await new Promise((resolve) => setTimeout(resolve, 50));
     }
     this.size = { width: viewport.width, height: viewport.height };
   }

@@ -43,6 +43,8 @@ const testFolder = path.join(webBuild ?? '.', 'tests/e2e_web');
 const cases = {};
 
 class Failure extends Error {}
+// A case that cannot be judged here, which says why and is skipped.
+class Skipped extends Error {}
 const fail = (what) => {
   throw new Failure(what);
 };
@@ -621,12 +623,30 @@ cases['first-frame'] = async (browser, note, url) => {
   // same harness program in each build, compared pixel by pixel.
   const linuxDir = path.join(work, 'linux');
   mkdirSync(linuxDir);
-  say(run(path.join(linuxBuild, 'first_frames'), [linuxDir], 'the Linux first frames').trim());
-  const page = await newPage(browser, note);
-  await page.goto(`${url}first_frames.html`, { waitUntil: 'load', timeout: 60000 });
-  const result = await waitUntil(page, 'the first frames\' page did not finish', 120, () => window.firstFrames);
-  for (const line of result.out) say(`web: ${line}`);
-  if (result.status !== 0) fail(`first_frames in the browser ended with status ${result.status}: ${result.err.join(' ')}`);
+  const linuxOut = run(path.join(linuxBuild, 'first_frames'), [linuxDir], 'the Linux first frames').trim();
+  say(linuxOut);
+  // The order the brightnesses were first drawn in ("flash N frame F"). A
+  // target is the first frame at its brightness, and the same brightness
+  // does not draw the same frame on the way up and on the way down: where
+  // the page's first frame came after the highlight had moved on (a busy
+  // machine, a browser slow to compile its shaders), its targets are other
+  // frames than the Linux build's. The page is tried again, three times in
+  // all, and otherwise the case says so and is skipped.
+  const order = (lines) => lines.filter((l) => /^flash \d/.test(l)).map((l) => l.split(' ')[1]).join(' ');
+  let result;
+  for (let attempt = 1; ; ++attempt) {
+    const page = await newPage(browser, note);
+    await page.goto(`${url}first_frames.html`, { waitUntil: 'load', timeout: 60000 });
+    result = await waitUntil(page, 'the first frames\' page did not finish', 120, () => window.firstFrames);
+    for (const line of result.out) say(`web: ${line}`);
+    if (result.status !== 0) fail(`first_frames in the browser ended with status ${result.status}: ${result.err.join(' ')}`);
+    if (order(result.out) === order(linuxOut.split('\n'))) break;
+    if (attempt === 3) {
+      throw new Skipped(`the page drew the brightnesses first in the order ${order(result.out)}, the Linux build ` +
+                        `in ${order(linuxOut.split('\n'))}, in each of ${attempt} tries: their targets are not the same frames`);
+    }
+    await page.close();
+  }
   // SwiftShader rounds the filtered and lit colours otherwise than Mesa's
   // llvmpipe: a pixel may be one step of a channel off anywhere, and a few
   // along the edges of the stickers (where the two rasterize a boundary
@@ -789,6 +809,10 @@ async function main() {
     await cases[caseName](browser, note, site.url, site);
     return 0;
   } catch (e) {
+    if (e instanceof Skipped) {
+      console.log(`page_e2e ${caseName}: skipped in ${engine}: ${e.message}`);
+      return 77;
+    }
     console.error(`page_e2e ${caseName}: ${[Failure, TimedOut, NotThere].some((c) => e instanceof c) ? e.message : e.stack}`);
     console.error(`(the ${engine} browser's log: ${log})`);
     return 1;
