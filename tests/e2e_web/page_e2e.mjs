@@ -43,8 +43,6 @@ const testFolder = path.join(webBuild ?? '.', 'tests/e2e_web');
 const cases = {};
 
 class Failure extends Error {}
-// A case that cannot be judged here, which says why and is skipped.
-class Skipped extends Error {}
 const fail = (what) => {
   throw new Failure(what);
 };
@@ -623,30 +621,12 @@ cases['first-frame'] = async (browser, note, url) => {
   // same harness program in each build, compared pixel by pixel.
   const linuxDir = path.join(work, 'linux');
   mkdirSync(linuxDir);
-  const linuxOut = run(path.join(linuxBuild, 'first_frames'), [linuxDir], 'the Linux first frames').trim();
-  say(linuxOut);
-  // The order the brightnesses were first drawn in ("flash N frame F"). A
-  // target is the first frame at its brightness, and the same brightness
-  // does not draw the same frame on the way up and on the way down: where
-  // the page's first frame came after the highlight had moved on (a busy
-  // machine, a browser slow to compile its shaders), its targets are other
-  // frames than the Linux build's. The page is tried again, three times in
-  // all, and otherwise the case says so and is skipped.
-  const order = (lines) => lines.filter((l) => /^flash \d/.test(l)).map((l) => l.split(' ')[1]).join(' ');
-  let result;
-  for (let attempt = 1; ; ++attempt) {
-    const page = await newPage(browser, note);
-    await page.goto(`${url}first_frames.html`, { waitUntil: 'load', timeout: 60000 });
-    result = await waitUntil(page, 'the first frames\' page did not finish', 120, () => window.firstFrames);
-    for (const line of result.out) say(`web: ${line}`);
-    if (result.status !== 0) fail(`first_frames in the browser ended with status ${result.status}: ${result.err.join(' ')}`);
-    if (order(result.out) === order(linuxOut.split('\n'))) break;
-    if (attempt === 3) {
-      throw new Skipped(`the page drew the brightnesses first in the order ${order(result.out)}, the Linux build ` +
-                        `in ${order(linuxOut.split('\n'))}, in each of ${attempt} tries: their targets are not the same frames`);
-    }
-    await page.close();
-  }
+  say(run(path.join(linuxBuild, 'first_frames'), [linuxDir], 'the Linux first frames').trim());
+  const page = await newPage(browser, note);
+  await page.goto(`${url}first_frames.html`, { waitUntil: 'load', timeout: 60000 });
+  const result = await waitUntil(page, 'the first frames\' page did not finish', 120, () => window.firstFrames);
+  for (const line of result.out) say(`web: ${line}`);
+  if (result.status !== 0) fail(`first_frames in the browser ended with status ${result.status}: ${result.err.join(' ')}`);
   // SwiftShader rounds the filtered and lit colours otherwise than Mesa's
   // llvmpipe: a pixel may be one step of a channel off anywhere, and a few
   // along the edges of the stickers (where the two rasterize a boundary
@@ -775,10 +755,13 @@ cases['browser-keys'] = async (browser, note, url) => {
 
 // The cases that need a browser started otherwise.
 const launchWith = { 'no-webgl2': { webgl2: false } };
-// What the cases need of an engine's automation beyond a page, its
-// keyboard, its mouse and its screenshots: the touch cases an emulated
-// phone, touched through the DevTools protocol (Chromium's alone).
-const needs = { 'touch-slices': ['touch'], 'touch-snap-back': ['touch'], 'touch-orbit': ['touch'], 'touch-page': ['touch'] };
+// What the cases need of an engine beyond a page, its keyboard, its mouse
+// and its screenshots: the touch cases an emulated phone, touched through
+// the DevTools protocol (Chromium's alone); first-frame targets that are
+// the frames the Linux build's are (browser.mjs: not WebKitGTK's on a busy
+// machine).
+const needs = { 'touch-slices': ['touch'], 'touch-snap-back': ['touch'], 'touch-orbit': ['touch'], 'touch-page': ['touch'],
+                'first-frame': ['steady first frames'] };
 
 async function main() {
   if (!cases[caseName]) {
@@ -791,7 +774,7 @@ async function main() {
   }
   const lacking = (needs[caseName] ?? []).filter((n) => engines[engine].lacks.includes(n));
   if (lacking.length) {
-    console.log(`page_e2e ${caseName}: skipped in ${engine}, whose automation has no ${lacking.join(', ')}`);
+    console.log(`page_e2e ${caseName}: skipped in ${engine}, which has no ${lacking.join(', ')} here`);
     return 77;
   }
   const pageFolder = path.join(webBuild, 'page');
@@ -809,10 +792,6 @@ async function main() {
     await cases[caseName](browser, note, site.url, site);
     return 0;
   } catch (e) {
-    if (e instanceof Skipped) {
-      console.log(`page_e2e ${caseName}: skipped in ${engine}: ${e.message}`);
-      return 77;
-    }
     console.error(`page_e2e ${caseName}: ${[Failure, TimedOut, NotThere].some((c) => e instanceof c) ? e.message : e.stack}`);
     console.error(`(the ${engine} browser's log: ${log})`);
     return 1;
