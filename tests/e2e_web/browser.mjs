@@ -56,18 +56,12 @@ function miniBrowser() {
   return `/usr/lib/${triplet}/webkit2gtk-4.1/MiniBrowser`;
 }
 
-// What each engine cannot do for the tests here. Only Chromium's automation
-// emulates a touch screen (a phone's viewport with touches put on it by the
-// DevTools protocol). WebKitGTK's first frames are steady only on an idle
-// machine: on 2 busy cores the targets the first-frame harness read there
-// were, in most runs, of other frames than the ones the Linux build's are
-// (one to three of the five brightnesses, 0.1-43 % of the pixels off, a
-// target equal to the Linux build's of the brightness before), where
-// Chromium's and Firefox's held; the cause is not known yet.
+// What each engine's automation cannot do: emulate a touch screen (a
+// phone's viewport with touches put on it by the DevTools protocol).
 export const engines = {
   chromium: { lacks: [] },
   firefox: { lacks: ['touch'] },
-  webkit: { lacks: ['touch', 'steady first frames'] },
+  webkit: { lacks: ['touch'] },
 };
 
 // The page is shown at the game's own size unless asked otherwise.

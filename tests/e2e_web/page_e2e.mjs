@@ -755,13 +755,10 @@ cases['browser-keys'] = async (browser, note, url) => {
 
 // The cases that need a browser started otherwise.
 const launchWith = { 'no-webgl2': { webgl2: false } };
-// What the cases need of an engine beyond a page, its keyboard, its mouse
-// and its screenshots: the touch cases an emulated phone, touched through
-// the DevTools protocol (Chromium's alone); first-frame targets that are
-// the frames the Linux build's are (browser.mjs: not WebKitGTK's on a busy
-// machine).
-const needs = { 'touch-slices': ['touch'], 'touch-snap-back': ['touch'], 'touch-orbit': ['touch'], 'touch-page': ['touch'],
-                'first-frame': ['steady first frames'] };
+// What the cases need of an engine's automation beyond a page, its
+// keyboard, its mouse and its screenshots: the touch cases an emulated
+// phone, touched through the DevTools protocol (Chromium's alone).
+const needs = { 'touch-slices': ['touch'], 'touch-snap-back': ['touch'], 'touch-orbit': ['touch'], 'touch-page': ['touch'] };
 
 async function main() {
   if (!cases[caseName]) {
@@ -774,7 +771,7 @@ async function main() {
   }
   const lacking = (needs[caseName] ?? []).filter((n) => engines[engine].lacks.includes(n));
   if (lacking.length) {
-    console.log(`page_e2e ${caseName}: skipped in ${engine}, which has no ${lacking.join(', ')} here`);
+    console.log(`page_e2e ${caseName}: skipped in ${engine}, whose automation has no ${lacking.join(', ')}`);
     return 77;
   }
   const pageFolder = path.join(webBuild, 'page');
