@@ -8,6 +8,15 @@
 //                           first frame the game presented;
 //   load -> first frame     the two together, as a player with the help
 //                           box closed at once would wait;
+//   bytes, slow load        what the page fetches, and from the
+//                           navigation to the help dialog on a phone's
+//                           link (10 Mbit/s, 40 ms each way, the cache
+//                           off: DevTools' Network.emulateNetworkConditions),
+//                           the page as built against the same page with
+//                           its data package left uncompressed (packed
+//                           here by the build's file_packager without
+//                           --lz4), which is what the page fetched before
+//                           it was compressed;
 //   frames a second         the game at rest on its page, against the
 //                           least page that draws the same scene into the
 //                           same target and yields to the browser the same
@@ -15,8 +24,9 @@
 //                           ratio is what the game's own work costs.
 //   node bench/web.mjs WEB_BUILD [ROUNDS] [SECONDS] [SHOT.png]
 // With SHOT.png the floor page's picture is kept there, to be looked at.
+import { execFileSync } from 'node:child_process';
 import path from 'node:path';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 
 import { launch, newPage, waitUntil } from '../tests/e2e_web/browser.mjs';
@@ -25,6 +35,7 @@ import { serve } from '../tests/e2e_web/server.mjs';
 const [webBuild, roundsArg, secondsArg, floorShot] = process.argv.slice(2);
 const rounds = Number(roundsArg ?? 5);
 const seconds = Number(secondsArg ?? 4);
+const slowRounds = 3;
 if (!webBuild) {
   console.error('usage: node bench/web.mjs WEB_BUILD [ROUNDS] [SECONDS] [SHOT.png]');
   process.exit(2);
@@ -85,6 +96,35 @@ async function gameRound(browser, note, url) {
   const fps = await rate(page, gameFrames);
   await page.close();
   return { help: t.help, close: t.first - t.closed, first: t.first, fps };
+}
+
+// The page loaded over a phone's link: the bytes of every response and
+// the moment the help dialog opened, QUERY after the page's address.
+const link = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 };
+async function slowLoad(browser, note, url, query = '') {
+  const page = await newPage(browser, note);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.emulateNetworkConditions', link);
+  let bytes = 0;
+  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  await page.evaluateOnNewDocument(watchStart);
+  await page.goto(url + query, { waitUntil: 'load', timeout: 120000 });
+  const help = await waitUntil(page, 'the help box did not open over the slow link', 120, () =>
+    window.zarvoBench.help !== null && window.zarvoBench.help);
+  await page.close();
+  return { help, bytes };
+}
+
+// The page's data package packed again without compression, beside the
+// floor page, as the package NAME (the page loads it for ?data=NAME).
+function plainPackage(folder, name) {
+  const cache = readFileSync(path.join(webBuild, 'CMakeCache.txt'), 'utf8');
+  const packager = /^ZARVO_FILE_PACKAGER:FILEPATH=(.*)$/m.exec(cache)?.[1];
+  if (!packager) throw new Error(`${webBuild}/CMakeCache.txt names no file_packager`);
+  execFileSync(packager, [path.join(folder, `${name}.data`), '--preload', 'cube.dat@/cube.dat', 'textures@/textures',
+                          `--js-output=${path.join(folder, `${name}.data.js`)}`], { cwd: webBuild, stdio: 'ignore' });
 }
 
 // The floor the game's frames stand on: the least page that draws the
@@ -272,6 +312,14 @@ try {
       floor.push(await floorRound(browser, note, site.url));
     }
   }
+  // Over the slow link, the page as built and with the package plain.
+  plainPackage(floorFolder, 'plain');
+  const slow = [];
+  const plain = [];
+  for (let r = 0; r < slowRounds; ++r) {
+    slow.push(await slowLoad(browser, note, site.url));
+    plain.push(await slowLoad(browser, note, site.url, '?data=plain'));
+  }
   const ms = (x) => `${x.toFixed(0)} ms`;
   const gameFps = median(game.map((g) => g.fps));
   const floorFps = median(floor);
@@ -283,7 +331,14 @@ try {
               `${floorFps.toFixed(1)}; ratio ${(gameFps / floorFps).toFixed(2)})`);
   console.log(`                           (that page reading WebGL's error once a frame, as the game does: ` +
               `${checkedFps.toFixed(1)}; ratio ${(gameFps / checkedFps).toFixed(2)})`);
-  console.log(`(${rounds} rounds, medians; frames counted over ${seconds} s)`);
+  const mb = (x) => `${(x / 1e6).toFixed(2)} MB`;
+  const [slowBytes, plainBytes] = [median(slow.map((l) => l.bytes)), median(plain.map((l) => l.bytes))];
+  const [slowHelp, plainHelp] = [median(slow.map((l) => l.help)), median(plain.map((l) => l.help))];
+  console.log(`web page fetched           ${mb(slowBytes)} (with the data package plain ${mb(plainBytes)}; ` +
+              `ratio ${(slowBytes / plainBytes).toFixed(2)})`);
+  console.log(`web load -> help, 10 Mbit/s 40 ms  ${ms(slowHelp)} (with the data package plain ${ms(plainHelp)}; ` +
+              `ratio ${(slowHelp / plainHelp).toFixed(2)})`);
+  console.log(`(${rounds} rounds, medians; frames counted over ${seconds} s; ${slowRounds} rounds over the slow link)`);
 } catch (e) {
   console.error(`bench/web.mjs: ${e.message} (the browser's log: ${path.join(work, 'chromium.log')})`);
   status = 1;

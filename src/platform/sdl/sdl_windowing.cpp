@@ -10,6 +10,7 @@
 #include "platform/event.hpp"
 #include "platform/pointer_mapping.hpp"
 #include "platform/program_folder.hpp"
+#include "platform/sdl/keyboard_share.hpp"
 #include "platform/sdl/message_box.hpp"
 #include "platform/sdl/pump_hook.hpp"
 #include "platform/sdl/screen.hpp"
@@ -65,6 +66,8 @@ void sdl_windowing::open_window() {
     // and the full-screen window stays up when a message box takes focus.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Before the window, whose making sets up SDL's key handlers.
+    sdl::share_keyboard(events_.keys_read);
     if (!sdl_started_) {
         SDL_SetMainReady();
         if (SDL_Init(SDL_INIT_VIDEO) != 0) sdl_failure("cannot start SDL video");
