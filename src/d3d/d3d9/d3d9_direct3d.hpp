@@ -25,8 +25,9 @@ public:
     std::shared_ptr<IDirect3DDevice8> CreateDevice(uint32_t adapter, uint32_t device_type, uint32_t focus_window,
                                                    uint32_t behaviour_flags, D3DPRESENT_PARAMETERS& params) override;
 
-    // What this adapter lacks for the game's device, "" when nothing.
-    std::string shortfall();
+    // What this adapter lacks for the game's device, "" when nothing: asked
+    // once, when the object is made.
+    const std::string& shortfall() const { return lacking_; }
 
 private:
     bool has_depth();
@@ -34,6 +35,7 @@ private:
     window_hooks hooks_;
     direct3d9 d3d_;
     D3DFORMAT desktop_ = ::D3DFMT_X8R8G8B8;
+    std::string lacking_;
 };
 
 }  // namespace d3d::d3d9

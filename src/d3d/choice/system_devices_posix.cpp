@@ -1,4 +1,4 @@
-#include "d3d/choice/system_backend.hpp"
+#include "d3d/choice/system_devices.hpp"
 
 #include <string>
 #include <utility>
@@ -9,10 +9,11 @@
 
 namespace d3d {
 
-bool system_draws_on_opengl_window() { return true; }
+computer_offer what_this_computer_offers() { return {}; }
 
-std::shared_ptr<backend> make_system_backend(bool, window_finder find, cover_window cover,
+std::shared_ptr<backend> make_device_backend(device_kind device, window_finder find, cover_window cover,
                                              gl::window_source main_window) {
+    if (device != device_kind::opengl) return nullptr;
     return gl::make_backend(std::move(find), std::move(cover), std::move(main_window));
 }
 
