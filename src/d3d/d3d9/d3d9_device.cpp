@@ -36,7 +36,8 @@ d3d9_device::d3d9_device(std::shared_ptr<core> home, com_ptr<IDirect3D9> direct3
       width_(static_cast<int>(params.BackBufferWidth)),
       height_(static_cast<int>(params.BackBufferHeight)),
       has_depth_(wants_depth(params)),
-      state_(has_depth_) {
+      state_(has_depth_),
+      filter_(home_->device()) {
     make_surfaces();
     apply_state();
 }
@@ -69,45 +70,44 @@ void d3d9_device::make_surfaces() {
 // Direct3D 9 device, and the states the game never changes.
 void d3d9_device::apply_state() {
     IDirect3DDevice9& d = home_->device();
-    d.SetRenderState(::D3DRS_ZENABLE, has_depth_ && state_.z_enable() ? TRUE : FALSE);
-    d.SetRenderState(::D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
-    d.SetRenderState(::D3DRS_ZWRITEENABLE, TRUE);
-    d.SetRenderState(::D3DRS_LIGHTING, state_.lighting() ? TRUE : FALSE);
-    d.SetRenderState(::D3DRS_CULLMODE, state_.cull_mode());
-    d.SetRenderState(::D3DRS_ALPHABLENDENABLE, state_.alpha_blend() ? TRUE : FALSE);
-    d.SetRenderState(::D3DRS_SRCBLEND, state_.src_blend());
-    d.SetRenderState(::D3DRS_DESTBLEND, state_.dest_blend());
-    d.SetRenderState(::D3DRS_DITHERENABLE, FALSE);
-    d.SetRenderState(::D3DRS_SPECULARENABLE, FALSE);
-    d.SetRenderState(::D3DRS_FOGENABLE, FALSE);
-    d.SetRenderState(::D3DRS_ALPHATESTENABLE, FALSE);
-    d.SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
-    d.SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
-    d.SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
-    d.SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
-    d.SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
-    d.SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    d.SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    filter_.render_state(::D3DRS_ZENABLE, has_depth_ && state_.z_enable() ? TRUE : FALSE);
+    filter_.render_state(::D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    filter_.render_state(::D3DRS_ZWRITEENABLE, TRUE);
+    filter_.render_state(::D3DRS_LIGHTING, state_.lighting() ? TRUE : FALSE);
+    filter_.render_state(::D3DRS_CULLMODE, state_.cull_mode());
+    filter_.render_state(::D3DRS_ALPHABLENDENABLE, state_.alpha_blend() ? TRUE : FALSE);
+    filter_.render_state(::D3DRS_SRCBLEND, state_.src_blend());
+    filter_.render_state(::D3DRS_DESTBLEND, state_.dest_blend());
+    filter_.render_state(::D3DRS_DITHERENABLE, FALSE);
+    filter_.render_state(::D3DRS_SPECULARENABLE, FALSE);
+    filter_.render_state(::D3DRS_FOGENABLE, FALSE);
+    filter_.render_state(::D3DRS_ALPHATESTENABLE, FALSE);
+    filter_.sampler_state(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    filter_.sampler_state(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    filter_.sampler_state(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+    filter_.sampler_state(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
+    filter_.sampler_state(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
+    filter_.texture_stage_state(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    filter_.texture_stage_state(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
     const ::D3DMATRIX world = as_d3d9(state_.world()), view = as_d3d9(state_.view());
     d.SetTransform(D3DTS_WORLD, &world);
     d.SetTransform(::D3DTS_VIEW, &view);
     apply_projection();
-    if (state_.vertex_shader()) d.SetFVF(state_.vertex_shader());
-    d.SetStreamSource(0, stream_ ? stream_->get() : nullptr, 0, stride_);
+    if (state_.vertex_shader()) filter_.fvf(state_.vertex_shader());
+    filter_.stream_source(stream_ ? stream_->get() : nullptr, stride_);
     apply_texture_stage();
 }
 
 // Stage 0: texture times vertex colour, the texture's alpha; without a
 // texture the vertex colour and its alpha.
 void d3d9_device::apply_texture_stage() {
-    IDirect3DDevice9& d = home_->device();
-    d.SetTexture(0, texture_ ? texture_->get() : nullptr);
-    d.SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    d.SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    d.SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    d.SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    d.SetTextureStageState(0, D3DTSS_COLOROP, texture_ ? D3DTOP_MODULATE : D3DTOP_SELECTARG2);
-    d.SetTextureStageState(0, D3DTSS_ALPHAOP, texture_ ? D3DTOP_SELECTARG1 : D3DTOP_SELECTARG2);
+    filter_.texture(texture_ ? texture_->get() : nullptr);
+    filter_.texture_stage_state(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    filter_.texture_stage_state(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    filter_.texture_stage_state(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    filter_.texture_stage_state(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    filter_.texture_stage_state(0, D3DTSS_COLOROP, texture_ ? D3DTOP_MODULATE : D3DTOP_SELECTARG2);
+    filter_.texture_stage_state(0, D3DTSS_ALPHAOP, texture_ ? D3DTOP_SELECTARG1 : D3DTOP_SELECTARG2);
 }
 
 void d3d9_device::apply_projection() {
@@ -123,13 +123,13 @@ std::shared_ptr<IDirect3DVertexBuffer8> d3d9_device::CreateVertexBuffer(uint32_t
 
 void d3d9_device::SetVertexShader(uint32_t handle) {
     state_.set_vertex_shader(handle);
-    check(home_->device().SetFVF(handle), "SetVertexShader");
+    check(filter_.fvf(handle), "SetVertexShader");
 }
 
 void d3d9_device::SetRenderState(uint32_t state, uint32_t value) {
     state_.set_render_state(state, value);
     if (state == d3d::D3DRS_ZENABLE) value = has_depth_ && state_.z_enable() ? TRUE : FALSE;
-    check(home_->device().SetRenderState(static_cast<D3DRENDERSTATETYPE>(state), value), "SetRenderState");
+    check(filter_.render_state(static_cast<D3DRENDERSTATETYPE>(state), value), "SetRenderState");
 }
 
 void d3d9_device::SetTransform(uint32_t kind, const D3DMATRIX& matrix) {
@@ -169,7 +169,7 @@ void d3d9_device::SetStreamSource(uint32_t stream, const std::shared_ptr<IDirect
     stream_ = own<d3d9_buffer>(
         buffer, [&](const d3d9_buffer& b) { return b.home() == home_.get(); }, "SetStreamSource", "vertex buffer");
     stride_ = stride;
-    check(home_->device().SetStreamSource(0, stream_ ? stream_->get() : nullptr, 0, stride), "SetStreamSource");
+    check(filter_.stream_source(stream_ ? stream_->get() : nullptr, stride), "SetStreamSource");
 }
 
 void d3d9_device::DrawPrimitive(uint32_t primitive_type, uint32_t start_vertex, uint32_t primitive_count) {
@@ -217,6 +217,7 @@ bool d3d9_device::reset() {
     }
     ::D3DPRESENT_PARAMETERS asked = presentation_;
     const HRESULT result = home_->ex() ? home_->ex()->ResetEx(&asked, nullptr) : d.Reset(&asked);
+    filter_.forget();  // a reset device holds Direct3D 9's defaults
     lost_ = FAILED(result);
     if (result != D3DERR_DEVICELOST) check(result, "Reset");
     if (lost_) return false;

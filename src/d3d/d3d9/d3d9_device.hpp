@@ -22,6 +22,7 @@
 #include "d3d/d3d9/d3d9_buffer.hpp"
 #include "d3d/d3d9/d3d9_core.hpp"
 #include "d3d/d3d9/d3d9_diagnostics.hpp"
+#include "d3d/d3d9/d3d9_state_filter.hpp"
 #include "d3d/d3d9/d3d9_texture.hpp"
 
 namespace d3d::d3d9 {
@@ -77,6 +78,7 @@ private:
     int width_, height_;
     bool has_depth_;
     fixed_state state_;
+    state_filter filter_;
     com_ptr<IDirect3DSurface9> target_, depth_;
     com_ptr<IDirect3DSurface9> read_back_;  // system memory: lives through a reset
     std::shared_ptr<d3d9_texture> texture_;
