@@ -24,7 +24,7 @@ device_plan plan_devices() { return plan_for(what_this_computer_offers()); }
 std::string name_of(device_kind device) { return device == device_kind::direct3d9 ? "Direct3D 9" : "OpenGL 3.3"; }
 
 std::shared_ptr<backend> backend_for(const device_plan& plan, window_finder find, cover_window cover,
-                                     gl::window_source main_window) {
+                                     window_source main_window) {
     std::vector<named_backend> tried;
     for (const planned_device& d : plan.devices)
         tried.push_back({name_of(d.device), make_device_backend(d.device, find, cover, main_window)});

@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "d3d/backend.hpp"
-#include "d3d/gl/gl_direct3d.hpp"
 
 namespace d3d {
 
@@ -64,7 +63,7 @@ std::string name_of(device_kind device);
 // needs of the windowing layer: the window lookup, the window-cover step
 // and the main window. A plan of one device is that device's backend.
 std::shared_ptr<backend> backend_for(const device_plan& plan, window_finder find, cover_window cover,
-                                     gl::window_source main_window);
+                                     window_source main_window);
 
 // For tests and diagnostics, whichever device draws: its offscreen target
 // as R5G6B5 values, top row first; what it is ("Direct3D 9: <adapter>",

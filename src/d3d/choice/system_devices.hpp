@@ -7,7 +7,6 @@
 
 #include "d3d/backend.hpp"
 #include "d3d/choice/device_plan.hpp"
-#include "d3d/gl/gl_direct3d.hpp"
 
 namespace d3d {
 
@@ -15,6 +14,6 @@ computer_offer what_this_computer_offers();
 
 // The device's backend; null for one this program does not have.
 std::shared_ptr<backend> make_device_backend(device_kind device, window_finder find, cover_window cover,
-                                             gl::window_source main_window);
+                                             window_source main_window);
 
 }  // namespace d3d

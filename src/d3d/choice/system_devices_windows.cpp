@@ -14,7 +14,7 @@ namespace d3d {
 computer_offer what_this_computer_offers() { return {true, d3d9::what_this_computer_lacks()}; }
 
 std::shared_ptr<backend> make_device_backend(device_kind device, window_finder find, cover_window cover,
-                                             gl::window_source main_window) {
+                                             window_source main_window) {
     if (device == device_kind::direct3d9) return d3d9::make_backend(std::move(find), std::move(cover));
     return gl::make_backend(std::move(find), std::move(cover), std::move(main_window));
 }

@@ -12,13 +12,14 @@
 #include <string>
 
 #include "d3d/d3d9/d3d9_library.hpp"
-#include "d3d/d3d9/d3d9_window_hooks.hpp"
+#include "d3d/backend.hpp"
 
 namespace d3d::d3d9 {
 
 class d3d9_direct3d final : public IDirect3D8 {
 public:
-    explicit d3d9_direct3d(window_hooks hooks);
+    // prefer_ex false: the plain Direct3D 9 object, whose devices get lost.
+    explicit d3d9_direct3d(window_hooks hooks, bool prefer_ex = true);
 
     HRESULT CheckDeviceFormat(uint32_t adapter, uint32_t device_type, uint32_t adapter_format, uint32_t usage,
                               uint32_t resource_type, uint32_t check_format) override;
