@@ -129,7 +129,6 @@ class fallback_root final : public DirectX8 {
 public:
     explicit fallback_root(std::shared_ptr<choice> c) : choice_(std::move(c)) {}
     std::shared_ptr<IDirect3D8> Direct3DCreate() override { return std::make_shared<fallback_direct3d>(choice_); }
-    const choice& chosen() const { return *choice_; }
 
 private:
     std::shared_ptr<choice> choice_;
@@ -181,12 +180,6 @@ private:
 
 std::shared_ptr<backend> first_that_makes_a_device(std::vector<named_backend> backends) {
     return std::make_shared<fallback_backend>(std::make_shared<choice>(std::move(backends)));
-}
-
-int chosen_backend(const DirectX8& root, const IDirect3DDevice8& device) {
-    const auto* r = dynamic_cast<const fallback_root*>(&root);
-    if (!r) raise(D3DERR_INVALIDCALL, "the root object is not one of backends tried in order");
-    return r->chosen().maker_of(device);
 }
 
 }  // namespace d3d

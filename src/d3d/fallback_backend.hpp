@@ -21,8 +21,4 @@ struct named_backend {
 
 std::shared_ptr<backend> first_that_makes_a_device(std::vector<named_backend> backends);
 
-// Which made the device: its place in the order, 0 the first; raises
-// D3DERR_INVALIDCALL for a device none made.
-int chosen_backend(const DirectX8& fallback_root, const IDirect3DDevice8& device);
-
 }  // namespace d3d

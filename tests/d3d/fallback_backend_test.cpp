@@ -80,7 +80,6 @@ TEST_P(fallback, the_device_and_its_textures_come_from_the_first_backend_that_ma
     }
     auto device = make_device();
     ASSERT_NE(device, nullptr);
-    EXPECT_EQ(chosen_backend(*root, *device), t.drawn_by);
     const headless::recorder& drew = *recorders[t.drawn_by];
     EXPECT_EQ(drew.live_devices(), 1u);
     EXPECT_EQ(recorders[1 - t.drawn_by]->live_devices(), 0u);
@@ -130,13 +129,22 @@ TEST(fallback_line, names_each_cause_once) {
               "Second: Direct3DCreate failed: made to fail by the test (D3DERR_NOTAVAILABLE)");
 }
 
-TEST(fallback_root, tells_no_device_it_did_not_make) {
+// The helper object makes textures only for a device one of its backends
+// made: for another it raises before any picture is read.
+TEST(fallback_helper, makes_no_texture_for_a_device_none_of_its_backends_made) {
     auto rec = std::make_shared<headless::recorder>();
     auto b = first_that_makes_a_device({{"First", std::make_shared<headless::backend>(rec, nullptr)}, {"Second", nullptr}});
     auto other = std::make_shared<headless::backend>(rec, nullptr)->create_root();
     D3DPRESENT_PARAMETERS p{1024, 768, D3DFMT_R5G6B5, 1, 0, D3DSWAPEFFECT_FLIP, 7, 1, 0, 0, 0, 0, D3DPRESENT_INTERVAL_IMMEDIATE};
     auto stranger = other->Direct3DCreate()->CreateDevice(0, D3DDEVTYPE_HAL, 7, 0, p);
-    EXPECT_EQ(test_support::error_of([&] { chosen_backend(*b->create_root(), *stranger); }), D3DERR_INVALIDCALL);
+    auto helper = b->create_d3dx();
+    EXPECT_EQ(test_support::error_of([&] {
+                  helper->CreateTextureFromFileEx(*stranger, "no-such-picture.bmp", 128, 128, 1, 0, D3DFMT_R5G6B5,
+                                                  D3DPOOL_MANAGED, D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr,
+                                                  nullptr);
+              }),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(rec->live_textures(), 0u);
 }
 
 // Any number of backends, tried in their order: the first two make no
@@ -166,7 +174,6 @@ TEST(fallback_order, tries_every_backend_in_turn) {
         }
         auto device = root->Direct3DCreate()->CreateDevice(0, D3DDEVTYPE_HAL, 7, 0, p);
         ASSERT_NE(device, nullptr);
-        EXPECT_EQ(chosen_backend(*root, *device), 2);
         EXPECT_EQ(recs[2]->live_devices(), 1u);
         EXPECT_EQ(recs[0]->live_devices() + recs[1]->live_devices(), 0u);
     }

@@ -16,7 +16,6 @@
 // on Linux OpenGL 3.3 core, or OpenGL ES 3.0 where that is missing).
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,11 +63,5 @@ std::string name_of(device_kind device);
 // and the main window. A plan of one device is that device's backend.
 std::shared_ptr<backend> backend_for(const device_plan& plan, window_finder find, cover_window cover,
                                      window_source main_window);
-
-// For tests and diagnostics, whichever device draws: its offscreen target
-// as R5G6B5 values, top row first; what it is ("Direct3D 9: <adapter>",
-// "OpenGL: <renderer>; OpenGL <version>").
-std::vector<uint16_t> read_drawn_target(IDirect3DDevice8& device);
-std::string describe_device(IDirect3DDevice8& device);
 
 }  // namespace d3d

@@ -1,11 +1,8 @@
 #include "d3d/choice/system_devices.hpp"
 
-#include <string>
 #include <utility>
-#include <vector>
 
 #include "d3d/gl/gl_backend.hpp"
-#include "d3d/gl/gl_device.hpp"
 
 namespace d3d {
 
@@ -16,8 +13,5 @@ std::shared_ptr<backend> make_device_backend(device_kind device, window_finder f
     if (device != device_kind::opengl) return nullptr;
     return gl::make_backend(std::move(find), std::move(cover), std::move(main_window));
 }
-
-std::vector<uint16_t> read_drawn_target(IDirect3DDevice8& device) { return gl::read_target(device); }
-std::string describe_device(IDirect3DDevice8& device) { return "OpenGL: " + gl::describe(device); }
 
 }  // namespace d3d
