@@ -26,6 +26,20 @@ using cover_window = std::function<void(int back_buffer_width, int back_buffer_h
 // SDL windowing layer's window_from_handle.
 using window_finder = std::function<SDL_Window*(uint32_t handle)>;
 
+// The window the device will be made on, when there is one already: the
+// SDL windowing layer's main window. Answers null when there is none.
+using window_source = std::function<SDL_Window*()>;
+
+// What a drawing device's objects are handed by whoever makes its backend.
+struct window_hooks {
+    window_finder find;
+    cover_window cover;
+    // Where the OpenGL device's format check makes its context; without
+    // it (or when it answers null) the check opens a hidden window of its
+    // own. Direct3D 9 needs no window to answer.
+    window_source main_window;
+};
+
 class backend {
 public:
     virtual ~backend() = default;

@@ -65,10 +65,10 @@ public:
 
     // Whether the main window is made for OpenGL (SDL_WINDOW_OPENGL, SDL's
     // default framebuffer attributes), for an OpenGL device to put its
-    // context on; it is unless told otherwise before the window opens (a
-    // Direct3D 9 device draws best into a plain one).
+    // context on; it is unless told otherwise before the window opens (the
+    // device plan's first device says: Direct3D 9 draws best into a plain
+    // one).
     void make_for_opengl(bool opengl) { for_opengl_ = opengl; }
-    bool made_for_opengl() const { return for_opengl_; }
     // The main window.
     SDL_Window* sdl_window() const { return window_; }
     // The window a handle names (nullptr for none): the one lookup of a
