@@ -33,8 +33,8 @@ namespace {
 using platform::sdl::box_request;
 
 // Whether each box is recorded as it is shown, for the tests to read back
-// what the player was shown: only in builds made for the tests
-// (ZARVO_BOX_RECORD).
+// what the player was shown: only in the tests' build of this program
+// (zarvo-box-recording, ZARVO_BOX_RECORD=1), never in the one that ships.
 constexpr bool keeps_record = ZARVO_BOX_RECORD != 0;
 
 // How wide a line of a box's text may be drawn, in pixels: with the 23
