@@ -5,4 +5,8 @@ namespace d3d::gl {
 // GLX and EGL give one set of GL function addresses for every context.
 void announce_current_context() {}
 
+// OpenGL 3.3 core where the driver has it, else OpenGL ES 3.0: a Raspberry
+// Pi's driver (Mesa's v3d) and other boards' stop at OpenGL 3.1 but have ES.
+std::vector<dialect> dialects_to_try() { return {dialect::core_3_3, dialect::es_3_0}; }
+
 }  // namespace d3d::gl

@@ -8,4 +8,7 @@ namespace d3d::gl {
 // looked up: libepoxy forgets its own when told that another one is.
 void announce_current_context() { epoxy_handle_external_wglMakeCurrent(); }
 
+// Where OpenGL 3.3 core is missing, Direct3D 9 draws (d3d/choice).
+std::vector<dialect> dialects_to_try() { return {dialect::core_3_3}; }
+
 }  // namespace d3d::gl
