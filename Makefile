@@ -15,8 +15,9 @@ ARM64_BUILD ?= build-arm64
 SERVE_PORT ?= 8000
 VERSION := $(shell sed -n 's/^project(zarvo VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
 DEB := $(DEB_BUILD)/zarvo_$(VERSION)_$(shell dpkg --print-architecture).deb
+DEB_ARM64 := $(DEB_BUILD)/zarvo_$(VERSION)_arm64.deb
 
-.PHONY: all deps build run check test test-release test-asan test-windows test-web test-arm64 windows windows-tree web web-tree serve-web arm64 arm64-tree bench fuzz install uninstall deb clean
+.PHONY: all deps build run check test test-release test-asan test-windows test-web test-arm64 windows windows-tree web web-tree serve-web arm64 arm64-tree bench fuzz install uninstall deb deb-arm64 clean
 
 all: build
 
@@ -192,12 +193,13 @@ arm64: arm64-tree
 # emulator; scripts/with-qemu.sh has the kernel start through it the
 # programs a program starts), on Mesa's llvmpipe for arm64 on a display of
 # their own: every test labelled check, the model's replay against this
-# machine's bit for bit, and the real program's help box, Esc, a quarter
-# turn by mouse and first frames against this machine's. The rest of the
+# machine's bit for bit, the real program's help box, Esc, a quarter turn
+# by mouse and first frames against this machine's, and the arm64 Debian
+# package (make deb-arm64) checked and played. The rest of the
 # arm64 build's tests are the same code as this machine's and run here
 # only by hand (ctest --test-dir $(ARM64_BUILD) under those two scripts).
-ARM64_E2E = ^e2e_(game_help|game_escape|mouse_quarter-turn|first-frames_match_.*)$$
-test-arm64: deps
+ARM64_E2E = ^e2e_(game_help|game_escape|mouse_quarter-turn|first-frames_match_.*|deb)$$
+test-arm64: deps deb-arm64
 	$(CONFIGURE) $(DEV_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target zarvo_assetgen first_frames step_compare crosscheck_replay
 	$(MAKE) --no-print-directory arm64-tree ARM64_FLAGS="$(DEV_FLAGS) -DZARVO_LINUX_BUILD=$(CURDIR)/$(BUILD)"
@@ -231,8 +233,16 @@ uninstall:
 # package and the .changes. Rebuilt when a file that goes into it changes.
 deb: $(DEB)
 
-$(DEB): $(shell find CMakeLists.txt src assets packaging debian scripts/build-deb.sh -type f) | deps
+DEB_SOURCES = $(shell find CMakeLists.txt src assets packaging debian scripts/build-deb.sh -type f)
+$(DEB): $(DEB_SOURCES) | deps
 	scripts/build-deb.sh $(DEB_BUILD) $(JOBS)
+
+# The same package cross-built for arm64: $(DEB_ARM64) beside it.
+deb-arm64: $(DEB_ARM64)
+
+$(DEB_ARM64): $(DEB_SOURCES)
+	@scripts/install-deps.sh arm64
+	scripts/build-deb.sh $(DEB_BUILD) $(JOBS) arm64
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(WIN_BUILD) $(WEB_BUILD) $(ARM64_BUILD)
