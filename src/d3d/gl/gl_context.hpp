@@ -1,9 +1,9 @@
 // The OpenGL context: one context on an SDL window, OpenGL 3.3 core where
 // the driver has it and else, on Linux, OpenGL ES 3.0 (the browser's is
-// always ES 3.0), shared by the device and everything it makes (buffers and textures keep it alive, as the
-// original's resources keep their device). In debug builds it is a debug
-// context whose errors arrive through the debug-output callback
-// (gl_errors.hpp).
+// always ES 3.0), shared by the device and everything it makes (buffers
+// and textures keep it alive, as the original's resources keep their
+// device). In debug builds it is a debug context whose errors arrive
+// through the debug-output callback (gl_errors.hpp).
 #pragma once
 
 #include <SDL.h>
