@@ -1,5 +1,6 @@
-// Where the game's graphics objects come from. The program installs the
-// OpenGL backend at start; tests install the headless one. The game itself
+// Where the game's graphics objects come from. The program installs its
+// system's backend at start (the device choice, d3d/choice/); tests install
+// the headless one or a real device's. The game itself
 // only asks for "a new root object" and "a new helper object".
 #pragma once
 

@@ -1,5 +1,6 @@
-// The rules a call must satisfy, shared by both devices so that the same
-// call fails the same way on the recording device and on OpenGL: each
+// The rules a call must satisfy, shared by every device so that the same
+// call fails the same way on the recording device, on OpenGL and on
+// Direct3D 9: each
 // takes only what the game passes and raises D3DERR_INVALIDCALL (or
 // D3DERR_NOTAVAILABLE) naming the call and the value at fault.
 #pragma once

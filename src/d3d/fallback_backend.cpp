@@ -12,6 +12,19 @@
 namespace d3d {
 namespace {
 
+// A backend's cause as the line for no device gives it: without the call
+// that line names at its head, and without the result code it ends with
+// when that is the line's own, so that each is said once.
+std::string cause_of(const support::error& e) {
+    std::string text = e.text();
+    const std::string own_code = " (" + result_name(D3DERR_NOTAVAILABLE) + ")";
+    if (text.size() >= own_code.size() && text.compare(text.size() - own_code.size(), own_code.size(), own_code) == 0)
+        text.erase(text.size() - own_code.size());
+    const std::string call = "CreateDevice: ";
+    if (text.rfind(call, 0) == 0) text.erase(0, call.size());
+    return text;
+}
+
 // What the root, its Direct3D object and the helper object share: the two
 // backends, their objects as they are made, and which one made the device.
 struct choice {
@@ -32,7 +45,7 @@ struct choice {
             direct3d[i] = roots[i]->Direct3DCreate();
             if (!direct3d[i]) raise(E_FAIL, "no Direct3D object was made");
         } catch (const support::error& e) {
-            causes[i] = e.text();
+            causes[i] = cause_of(e);
             roots[i].reset();
         }
         return direct3d[i].get();
@@ -88,7 +101,7 @@ public:
                 params = asked;
                 return device;
             } catch (const support::error& e) {
-                why[i] = e.text();
+                why[i] = cause_of(e);
             }
         }
         raise(D3DERR_NOTAVAILABLE,

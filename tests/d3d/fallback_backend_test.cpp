@@ -73,6 +73,9 @@ TEST_P(fallback, the_device_and_its_textures_come_from_the_first_backend_that_ma
         EXPECT_EQ(e.failure().kind, support::failure_kind::no_device) << e.text();
         for (const char* named : {"First: ", "Second: ", "no device could be made"})
             EXPECT_NE(e.text().find(named), std::string::npos) << e.text();
+        // Both causes share the line's code: it is said once, at its end.
+        const std::string code = "(D3DERR_NOTAVAILABLE)";
+        EXPECT_EQ(e.text().find(code), e.text().size() - code.size()) << e.text();
         return;
     }
     auto device = make_device();
@@ -106,6 +109,26 @@ INSTANTIATE_TEST_SUITE_P(
                     trial{"neither_makes_a_device", {"CreateDevice"}, {"CreateDevice"}, true, -1},
                     trial{"neither_has_a_direct3d_object", {"Direct3DCreate"}, {"Direct3DCreate"}, true, -1}),
     [](const testing::TestParamInfo<trial>& i) { return std::string(i.param.name); });
+
+// The line for a bug report names each backend's cause once: the call at
+// its head and the code it shares with the line are not said again; a
+// code of a backend's own stays with its cause.
+TEST(fallback_line, names_each_cause_once) {
+    std::shared_ptr<headless::recorder> recs[2] = {std::make_shared<headless::recorder>(),
+                                                  std::make_shared<headless::recorder>()};
+    recs[0]->fail("CreateDevice", D3DERR_OUTOFVIDEOMEMORY);
+    recs[1]->fail("Direct3DCreate", D3DERR_NOTAVAILABLE);
+    install_backend(first_that_makes_a_device({"First", std::make_shared<headless::backend>(recs[0], nullptr)},
+                                              {"Second", std::make_shared<headless::backend>(recs[1], nullptr)}));
+    D3DPRESENT_PARAMETERS p{1024, 768, D3DFMT_R5G6B5, 1, 0, D3DSWAPEFFECT_FLIP, 7, 1, 0, 0, 0, 0, D3DPRESENT_INTERVAL_IMMEDIATE};
+    const support::error e = raised([&] { create_dx_root()->Direct3DCreate()->CreateDevice(0, D3DDEVTYPE_HAL, 7, 0, p); });
+    install_backend(nullptr);
+    EXPECT_EQ(e.number(), D3DERR_NOTAVAILABLE);
+    EXPECT_EQ(e.text(),
+              "CreateDevice: no device could be made: "
+              "First: CreateDevice failed: made to fail by the test (D3DERR_OUTOFVIDEOMEMORY); "
+              "Second: Direct3DCreate failed: made to fail by the test (D3DERR_NOTAVAILABLE)");
+}
 
 TEST(fallback_root, tells_no_device_it_did_not_make) {
     auto rec = std::make_shared<headless::recorder>();

@@ -36,7 +36,7 @@ context::context(SDL_Window* window, const char* call) : window_(window), window
         SDL_ClearError();  // a text left from an earlier call is no cause of this failure
         handle_ = create(window, d);
         if (!handle_) {
-            const std::string why = SDL_GetError();
+            const std::string why = context_failure_text();
             causes += std::string(causes.empty() ? "" : "; ") + "no " + name_of(d) + " context" +
                       (why.empty() ? "" : ": " + why);
             continue;

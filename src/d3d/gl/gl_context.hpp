@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "d3d/gl/gl_api.hpp"
@@ -26,6 +27,10 @@ void announce_current_context();
 // falls back to ES 3.0, Windows has Direct3D 9 for that, the browser has
 // only ES).
 std::vector<dialect> dialects_to_try();
+// SDL's text for the context it could not make, less a system text that
+// describes no failure (a file a system: SDL for Windows adds the text of
+// the last Windows error, which can be that of none, "Success." under Wine).
+std::string context_failure_text();
 
 class context {
 public:

@@ -246,6 +246,11 @@ void sdl_windowing::end_if_session_ends() {
     if (const int status = sdl::session_end_status()) end_process(status);
 }
 
+void sdl_windowing::watch_session() {
+    end_if_session_ends();
+    if (sdl_started_) SDL_PumpEvents();
+}
+
 void sdl_windowing::pump_events() {
     sdl::at_pump();
     end_if_session_ends();
