@@ -198,6 +198,9 @@ arm64: arm64-tree
 # package (make deb-arm64) checked and played. The rest of the
 # arm64 build's tests are the same code as this machine's and run here
 # only by hand (ctest --test-dir $(ARM64_BUILD) under those two scripts).
+# From a fresh $(ARM64_BUILD) and no arm64 package, $(BUILD) already built,
+# on the 15-core machine shared with other builds: 162 s with JOBS=4, 319 s
+# on two cores (taskset -c 0,1, JOBS=2), about 95 s of it the tests.
 ARM64_E2E = ^e2e_(game_help|game_escape|mouse_quarter-turn|first-frames_match_.*|deb)$$
 test-arm64: deps deb-arm64
 	$(CONFIGURE) $(DEV_FLAGS)
