@@ -122,10 +122,6 @@ for _ in $(seq 1 100); do
   sleep 0.05
 done
 [ -n "$game" ] || fail "the game did not start"
-# An arm64 build's game under qemu-user (scripts/with-qemu.sh) runs as
-# qemu-aarch64.
-under_qemu=""
-case "$(readlink "/proc/$game/exe" 2>/dev/null)" in */qemu-*) under_qemu=yes ;; esac
 
 boxes_shown() { grep -c '^box ' "$app/box-record.txt" || true; }
 
@@ -238,16 +234,6 @@ echo "$point, $cause, $start: ended in $ms ms, status $status, started [${starte
 if [ "$cause" = box-killed ] && [ "$point" = help-box ]; then
   grep -q '^zarvo: .*cannot show the message box: zarvo-box was ended by signal 9' "$work/err" ||
     fail "standard error does not say that the box program was killed"
-fi
-# qemu-user 7.2 refuses prctl(PR_SET_CHILD_SUBREAPER) (EINVAL), so the box
-# program the game killed is not the game's to reap once the game has gone
-# and stays a zombie of whichever process it was left to: all else was
-# checked, that part cannot be.
-if [ -n "$under_qemu" ] && [ -n "$left" ] &&
-   [ "$(grep -o ' (' <<<"$left" | wc -l)" = "$(grep -o '<defunct>)' <<<"$left" | wc -l)" ]; then
-  echo "skipped: under qemu-user the game cannot make itself its box program's subreaper (qemu refuses" \
-    "PR_SET_CHILD_SUBREAPER), so the killed box program stays a zombie:$left"
-  exit 77
 fi
 [ -z "$left" ] || fail "still alive:$left"
 [ "$ms" -lt 5000 ] || fail "took $ms ms to end"
