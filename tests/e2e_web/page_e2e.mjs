@@ -251,37 +251,53 @@ async function touch(page, type, points = []) {
   });
 }
 
-// Fingers landed at POINTS moved by (dx, dy) N times, one touch event a
-// frame, so that the game takes each as one move.
-async function slideFingers(page, points, n, dx, dy) {
-  for (let i = 0; i < n; ++i) {
-    for (const f of points) {
-      f.x += dx;
-      f.y += dy;
-    }
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// As a finger sends them: fingers landed at POINTS moved together by (dx,
+// dy) CSS pixels in all, in N touch events 16 ms apart (a screen's
+// reports at 60 a second), however far each goes; then two frames, so
+// that the game has taken them all.
+async function swipe(page, points, n, dx, dy) {
+  const p = page.picture;
+  const from = points.map((f) => ({ x: f.x, y: f.y }));
+  for (let i = 1; i <= n; ++i) {
+    points.forEach((f, k) => {
+      f.x = from[k].x + (dx * i / n) / p.scale;
+      f.y = from[k].y + (dy * i / n) / p.scale;
+    });
     await touch(page, 'touchMove', points);
-    await framesPass(page, 2);
+    await pause(16);
   }
+  await framesPass(page, 2);
 }
 
-// One finger dragged N times by (dx, dy) from (x, y), not lifted.
+// One finger landed at (x, y) in the picture's pixels and swiped by (dx,
+// dy) CSS pixels in N moves, not lifted.
 async function fingerDrag(page, n, dx, dy, x = 512, y = 600) {
   const finger = [{ id: 1, x, y }];
   await touch(page, 'touchStart', finger);
-  await framesPass(page, 2);
-  await slideFingers(page, finger, n, dx, dy);
+  await pause(16);
+  await swipe(page, finger, n, dx, dy);
 }
 
-// A tap, then a finger that slides by each of MOVES in turn and stays down:
-// moves with no button, which choose the slice.
-async function tapThenSlide(page, moves, x = 512, y = 600) {
-  await touch(page, 'touchStart', [{ id: 1, x, y }]);
+// A tap (the finger drifting by DRIFT CSS pixels across before it lifts),
+// then a finger that slides by (dx, dy) CSS pixels in N moves and stays
+// down: a move with no button, which chooses the slice.
+async function tapThenSlide(page, n, dx, dy, drift = 0, x = 512, y = 600) {
+  const tap = [{ id: 1, x, y }];
+  await touch(page, 'touchStart', tap);
+  if (drift) await swipe(page, tap, Math.max(1, Math.round(Math.abs(drift) / 3)), drift, 0);
   await touch(page, 'touchEnd');
   const finger = [{ id: 2, x, y }];
+  await pause(50);
   await touch(page, 'touchStart', finger);
-  await framesPass(page, 2);
-  for (const [dx, dy] of moves) await slideFingers(page, finger, 1, dx, dy);
+  await pause(16);
+  await swipe(page, finger, n, dx, dy);
 }
+
+// A quarter turn by touch: ten steps of the finger's distance
+// (touch_gestures.hpp: 8 CSS pixels a step), with a few pixels to spare.
+const quarter = 84;
 
 const lift = (page) => touch(page, 'touchEnd');
 
@@ -455,11 +471,13 @@ const right6 = '6+';
 const up0 = '0+';
 
 cases['touch-slices'] = async (browser, note, url) => {
-  // On a phone held sideways, by touch alone: a tap and a slide across
-  // choose slice 3, a drag up turns it a quarter; a long slide up and
-  // down chooses slice 6 and turns nothing while the finger is still down;
-  // a drag to the right turns 6; a slide across chooses 0 (from 6); a drag
-  // up turns it. Each judged on the picture.
+  // On a phone held sideways, by touch alone, touches 16 ms apart as a
+  // finger sends them: a tap and a slide choose the slice once, however
+  // long the slide and in however many moves it comes (across: 0 and 3 in
+  // turn, up or down: 6), as the mouse's one move would; a tap whose
+  // finger drifts a little is still a tap; a slide turns nothing while
+  // the finger is still down. Each choice judged by the quarter turn a
+  // drag makes of it, on the picture.
   const page = await startGame(browser, note, url, 'tap', phone);
   // The fingers alone reach the game: the browser makes no mouse of them
   // over the canvas (the game's touch handler cancels them).
@@ -469,42 +487,65 @@ cases['touch-slices'] = async (browser, note, url) => {
       document.getElementById('canvas').addEventListener(kind, () => { window.zarvoMice += 1; });
     }
   });
-  await tapThenSlide(page, [[40, 0]]);
-  await lift(page);
-  await fingerDrag(page, 10, 0, -30);
-  await lift(page);
-  keep(await waitScreen(page, true, 310, 0.5, up3), 'slice-3');
-  // Twelve moves up: as a drag they would turn slice 3 past a quarter.
-  await tapThenSlide(page, Array(12).fill([0, -30]));
-  keep(await waitScreen(page, true, 310, 0.5, up3), 'choosing-6-finger-down');
-  await lift(page);
-  await fingerDrag(page, 10, 30, 0, 300, 600);
-  await lift(page);
-  keep(await waitScreen(page, true, 310, 0.5, up3, right6), 'slice-6');
-  await tapThenSlide(page, [[40, 0]]);
-  await lift(page);
-  await fingerDrag(page, 10, 0, -30);
-  await lift(page);
-  keep(await waitScreen(page, true, 310, 0.5, up3, right6, up0), 'slice-0');
+  const slides = [
+    // what, moves, dx, dy (CSS pixels), the tap's drift, the slice chosen
+    ['20 px across in one move', 1, 20, 0, 0, 3],
+    ['20 px across in five moves', 5, 20, 0, 0, 0],
+    ['64 px across in sixteen moves of 4', 16, 64, 0, 0, 3],
+    ['120 px up in thirty moves, after a tap that drifted 10 px', 30, 0, -120, 10, 6],
+    ['40 px across in ten moves, from slice 6', 10, 40, 0, 0, 0],
+    ['30 px down in three moves', 3, 0, 30, 0, 6],
+    ['200 px across in fifty moves', 50, 200, 0, 0, 0],
+  ];
+  const turns = [];
+  for (const [what, n, dx, dy, drift, slice] of slides) {
+    await tapThenSlide(page, n, dx, dy, drift);
+    // Still down: nothing turned.
+    await waitScreen(page, true, 310, 0.5, ...turns);
+    await lift(page);
+    if (slice === 6) {
+      await fingerDrag(page, 10, quarter, 0, 300, 600);
+      turns.push(right6);
+    } else {
+      await fingerDrag(page, 10, 0, -quarter);
+      turns.push(slice === 3 ? up3 : up0);
+    }
+    await lift(page);
+    const shot = await waitScreen(page, true, 310, 0.5, ...turns).catch((e) => {
+      throw new Failure(`${what} did not choose slice ${slice}: ${e.message}`);
+    });
+    keep(shot, `slice-${slice}-${turns.length}`);
+  }
   const mice = await page.evaluate(() => window.zarvoMice);
   if (mice !== 0) fail(`the browser made ${mice} mouse events of the fingers over the canvas`);
-  say('by touch: slices 3, 6 and 0 chosen and each turned a quarter; the slide that chose 6 turned nothing');
+  say(`by touch: ${slides.length} slides of 20 to 200 px in 1 to 50 moves each chose once (${turns.join(' ')})`);
   await endGame(page);
 };
 
 cases['touch-snap-back'] = async (browser, note, url) => {
-  // Three steps by one finger, then lifting it turns the slice back.
+  // A finger's 28 px are three steps, whether they come in three moves or
+  // in twenty-eight; lifting it turns the slice back. A quarter turn's
+  // distance is a quarter turn in ten moves and in sixty (a slow finger,
+  // a second), never more.
   const page = await startGame(browser, note, url, 'tap', phone);
-  await fingerDrag(page, 3, 0, -30);
-  keep(await waitScreen(page, false, 310, 0.5), 'three-steps');
+  for (const n of [3, 28]) {
+    await fingerDrag(page, n, 0, -28);
+    keep(await waitScreen(page, false, 310, 0.5), `three-steps-in-${n}`);
+    await lift(page);
+    keep(await waitScreen(page, true, 310, 0.5), `snapped-back-${n}`);
+  }
+  await fingerDrag(page, 10, 0, -quarter);
   await lift(page);
-  keep(await waitScreen(page, true, 310, 0.5), 'snapped-back');
-  say('by touch: three steps snapped back to the start');
+  keep(await waitScreen(page, true, 310, 0.5, up0), 'quarter-in-10');
+  await fingerDrag(page, 60, 0, -quarter);
+  await lift(page);
+  keep(await waitScreen(page, true, 310, 0.5, up0, up0), 'quarter-in-60');
+  say(`by touch: 28 px snapped back in 3 and in 28 moves; ${quarter} px turned a quarter in 10 and in 60 moves`);
   await endGame(page);
 };
 
 cases['touch-orbit'] = async (browser, note, url) => {
-  // Two fingers dragged right together, eighteen times: azimuth 310 + 90
+  // Two fingers dragged right together, eighteen steps: azimuth 310 + 90
   // = 40. Then the mouse beside them: four right-button moves up give
   // elevation 0.9.
   const page = await startGame(browser, note, url, 'tap', phone);
@@ -512,7 +553,8 @@ cases['touch-orbit'] = async (browser, note, url) => {
   await touch(page, 'touchStart', fingers.slice(0, 1));
   await touch(page, 'touchStart', fingers);
   await framesPass(page, 2);
-  await slideFingers(page, fingers, 18, 30, 0);
+  // Their mid-point 148 px to the right: eighteen steps of 8 px.
+  await swipe(page, fingers, 37, 148, 0);
   await lift(page);
   keep(await waitScreen(page, true, 40, 0.5), 'azimuth-40');
   await moveTo(page, 300, 400);
@@ -558,7 +600,7 @@ cases['touch-page'] = async (browser, note, url) => {
   keep(await waitScreen(tall, true, 310, 0.5), 'upright-picture');
   const words = await pageWords(tall);
   belowPicture(tall, words);
-  await fingerDrag(tall, 10, 0, -30);
+  await fingerDrag(tall, 10, 0, -quarter);
   await lift(tall);
   keep(await waitScreen(tall, true, 310, 0.5, up0), 'upright-turned');
   const p = tall.picture;
