@@ -76,6 +76,13 @@
   }
   document.getElementById("again").addEventListener("click", () => location.reload());
 
+  // The game reads no error back from WebGL each frame: the browser tells
+  // the page when it has taken the context back (a reset of the graphics,
+  // a page long in the background), and that ends the game. The game
+  // waits for ever at its next frame (support/browser_turn_web.cpp).
+  canvas.addEventListener("webglcontextlost", () =>
+    end(1, "the browser took back the picture's WebGL 2 context (its graphics were reset)"));
+
   window.Module = {
     canvas,
     noInitialRun: false,

@@ -635,6 +635,64 @@ function belowPicture(page, words) {
   }
 }
 
+// Over SECONDS of the game at rest: the frames it presented and the
+// animation frames the page saw (the screen's refreshes), counted
+// together in the page.
+async function framesAtRest(page, seconds) {
+  return page.evaluate((ms) => new Promise((resolve) => {
+    const from = window.zarvoPage.frames;
+    let refreshes = 0;
+    const start = performance.now();
+    const count = (now) => {
+      if (now - start >= ms) {
+        resolve({ drawn: window.zarvoPage.frames - from, refreshes, ms: now - start });
+        return;
+      }
+      refreshes += 1;
+      requestAnimationFrame(count);
+    };
+    requestAnimationFrame(count);
+  }), seconds * 1000);
+}
+
+cases.paced = async (browser, note, url) => {
+  // The game at rest on a phone, sideways and upright, draws no frame the
+  // screen does not show: over 10 s its presented frames are at most the
+  // page's animation frames and 2 %.
+  const seen = [];
+  for (const [name, viewport] of [['sideways', phone], ['upright', upright]]) {
+    const page = await startGame(browser, note, url, 'tap', viewport);
+    const { drawn, refreshes, ms } = await framesAtRest(page, 10);
+    seen.push(`${name}: ${drawn} frames drawn, ${refreshes} animation frames in ${(ms / 1000).toFixed(1)} s`);
+    if (refreshes < 100) fail(`the page saw only ${refreshes} animation frames in 10 s`);
+    if (drawn > refreshes * 1.02) fail(`${seen[seen.length - 1]}: more frames drawn than the screen showed`);
+    if (drawn < refreshes * 0.1) fail(`${seen[seen.length - 1]}: the game hardly drew`);
+    await endGame(page);
+    await page.close();
+  }
+  say(seen.join('; '));
+};
+
+cases['context-lost'] = async (browser, note, url) => {
+  // The browser takes the WebGL context back (as a phone does to a page in
+  // the background): within 5 s the page says that the game has ended and
+  // why, and offers to play again; the game draws no more.
+  const page = await startGame(browser, note, url);
+  await page.evaluate(() => document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context').loseContext());
+  const ended = await waitUntil(page, 'the page did not report the lost context', 5, () =>
+    window.zarvoPage.state === 'ended' && { status: window.zarvoPage.exitStatus,
+                                            text: document.getElementById('ended-text').textContent,
+                                            shown: !document.getElementById('ended').hidden });
+  if (ended.status !== 1 || !ended.shown || !/WebGL/.test(ended.text)) {
+    fail(`after the context was lost the page shows ${JSON.stringify(ended)}`);
+  }
+  const before = await frames(page);
+  await pause(500);
+  const after = await frames(page);
+  if (after !== before) fail(`the game drew ${after - before} frames after its context was lost`);
+  say(`the lost context: ${ended.text}`);
+};
+
 cases['data-name'] = async (browser, note, url, site) => {
   // ?data= takes a package's name, not a path: the page loads nothing for
   // any other and says so.

@@ -46,6 +46,8 @@ std::string depth_read_shortfall() { return ""; }
 
 void present_window(SDL_Window* window) { SDL_GL_SwapWindow(window); }
 
+void check_frame_errors(context& ctx) { check_errors(ctx, "Present"); }
+
 void watch_errors([[maybe_unused]] context& ctx) {
 #ifndef NDEBUG
     GLint flags = 0;
