@@ -55,6 +55,21 @@
   // the long press's menu on a touch screen).
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
 
+  // The game's canvas has CSS size x devicePixelRatio pixels, taken again
+  // at every resize of the page (SDL's high-DPI window). The ratio also
+  // changes without a resize (the page zoomed, or dragged to a screen of
+  // another density, where the window keeps its size in CSS pixels): that
+  // change is told to the game as a resize. The query is kept, so that its
+  // listener lasts.
+  let ratioQuery = null;
+  (function followRatio() {
+    ratioQuery = window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
+    ratioQuery.addEventListener("change", () => {
+      window.dispatchEvent(new Event("resize"));
+      followRatio();
+    }, { once: true });
+  })();
+
   // On a touch screen the lines on how to play say the fingers' controls
   // too, and only those where there is no mouse.
   const touch = navigator.maxTouchPoints > 0 || "ontouchstart" in window;

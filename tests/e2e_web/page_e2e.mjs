@@ -616,10 +616,7 @@ cases['touch-page'] = async (browser, note, url) => {
 async function turnPhone(page, viewport) {
   await page.setViewport(viewport);
   page.picture = pictureOn(viewport);
-  await waitUntil(page, 'the canvas did not take the turned screen\'s size', 30, (w, h) => {
-    const c = document.getElementById('canvas');
-    return c.width === w && c.height === h;
-  }, viewport.width, viewport.height);
+  await canvasPixels(page, viewport, 'the canvas did not take the turned screen\'s size');
   await framesPass(page, 2);
 }
 
@@ -691,6 +688,53 @@ cases['context-lost'] = async (browser, note, url) => {
   const after = await frames(page);
   if (after !== before) fail(`the game drew ${after - before} frames after its context was lost`);
   say(`the lost context: ${ended.text}`);
+};
+
+// Waits until the canvas has the page's CSS size times the screen's
+// devicePixelRatio in pixels (to the pixel: the CSS size may be a
+// fraction of one); its size, CSS and pixels.
+async function canvasPixels(page, viewport, what) {
+  return waitUntil(page, what, 30, (w, h, ratio) => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    const near = (a, b) => Math.abs(a - b) <= 1;
+    return r.width === w && r.height === h && near(c.width, w * ratio) && near(c.height, h * ratio) &&
+      window.devicePixelRatio === ratio && { css: [r.width, r.height], pixels: [c.width, c.height] };
+  }, viewport.width, viewport.height, viewport.deviceScaleFactor ?? 1);
+}
+
+cases.sharp = async (browser, note, url) => {
+  // The canvas has the screen's own pixels: CSS size x devicePixelRatio at
+  // ratios 1, 2 and 3, following a change of the ratio and of the size
+  // while the game plays; the picture stays the game's, and the pointer
+  // and the fingers are taken where it shows them.
+  const seen = [];
+  for (const ratio of [1, 2, 3]) {
+    const viewport = { ...phone, deviceScaleFactor: ratio };
+    const page = await startGame(browser, note, url, 'tap', viewport);
+    const at = await canvasPixels(page, viewport, `the canvas did not take ${ratio} pixels a CSS pixel`);
+    seen.push(`ratio ${ratio}: ${at.css.join('x')} CSS, ${at.pixels.join('x')} pixels`);
+    keep(await waitScreen(page, true, 310, 0.5), `ratio-${ratio}`);
+    await page.close();
+  }
+  // One page through changes of both (a phone's all along: Chromium
+  // reloads a page that stops or starts being a phone's; and its emulation
+  // tells the page of a change of the ratio alone only at its next change
+  // of size, so each change here is of both).
+  const page = await startGame(browser, note, url, 'tap', { ...phone, deviceScaleFactor: 1 });
+  for (const viewport of [{ ...phone, width: 1280, height: 720, deviceScaleFactor: 2 }, { ...phone, deviceScaleFactor: 3 },
+                          { ...upright, deviceScaleFactor: 1 }, { ...phone, deviceScaleFactor: 2 }]) {
+    await page.setViewport(viewport);
+    page.picture = pictureOn(viewport);
+    const at = await canvasPixels(page, viewport, `the canvas did not follow the page to ${JSON.stringify(viewport)}`);
+    seen.push(`then ${at.css.join('x')} CSS at ${viewport.deviceScaleFactor}: ${at.pixels.join('x')} pixels`);
+  }
+  await waitScreen(page, true, 310, 0.5);
+  await fingerDrag(page, 10, 0, -quarter);
+  await lift(page);
+  keep(await waitScreen(page, true, 310, 0.5, up0), 'followed-turned');
+  say(seen.join('; '));
+  await endGame(page);
 };
 
 cases['data-name'] = async (browser, note, url, site) => {
