@@ -737,6 +737,48 @@ cases.sharp = async (browser, note, url) => {
   await endGame(page);
 };
 
+cases['load-fails'] = async (browser, note, url, site) => {
+  // Each of the page's files missing (404), refused (500) or damaged (cut
+  // to half its size): within 5 s the page says that the game could not
+  // be loaded, names the file and offers to try again; trying again once
+  // the server serves it brings the help dialog.
+  const pageFolder = path.join(webBuild, 'page');
+  const half = (file) => {
+    const bytes = readFileSync(path.join(pageFolder, file));
+    return bytes.subarray(0, bytes.length >> 1);
+  };
+  const seen = [];
+  let page;
+  for (const file of ['zarvo.data', 'zarvo.data.js', 'zarvo.wasm', 'zarvo.js']) {
+    for (const [what, fault, words] of [['missing', { status: 404 }, /404/], ['refused', { status: 500 }, /500/],
+                                        ['damaged', { status: 200, body: half(file) }, /damaged/]]) {
+      site.faults.clear();
+      site.faults.set(`/${file}`, fault);
+      await page?.close();
+      page = await openGame(browser, note, url);
+      const ended = await waitUntil(page, `the page did not say that ${file} is ${what}`, 5, () =>
+        window.zarvoPage.state === 'ended' && {
+          status: window.zarvoPage.exitStatus,
+          text: document.getElementById('ended-text').textContent,
+          shown: !document.getElementById('ended').hidden,
+          again: document.getElementById('again').textContent,
+        });
+      const named = new RegExp(`(^|\\s)${file.replace(/\./g, '\\.')}\\s`);
+      if (ended.status !== 1 || !ended.shown || !named.test(ended.text) || !words.test(ended.text) ||
+          !/could not be loaded/.test(ended.text)) {
+        fail(`${file} ${what}: the page says ${JSON.stringify(ended)}`);
+      }
+      if (ended.again !== 'Try again') fail(`${file} ${what}: the page offers ${JSON.stringify(ended.again)}, not Try again`);
+      seen.push(ended.text);
+    }
+  }
+  site.faults.clear();
+  await page.click('#again');
+  sameBox(await waitDialog(page, 'the help dialog after Try again'), boxWords('help'), 'the help dialog after Try again');
+  for (const line of seen) say(line);
+  say('Try again, with every file served, brought the help dialog');
+};
+
 cases['data-name'] = async (browser, note, url, site) => {
   // ?data= takes a package's name, not a path: the page loads nothing for
   // any other and says so.
