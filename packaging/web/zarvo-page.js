@@ -18,6 +18,7 @@
   const loading = document.getElementById("loading");
   const box = document.getElementById("box");
   const ended = document.getElementById("ended");
+  const howToPlay = document.getElementById("how-to-play");
 
   const page = {
     state: "loading",
@@ -28,6 +29,9 @@
     // closes it (OK, Return or Esc). The game awaits it.
     showBox(title, text) {
       page.boxes.push({ title, text });
+      // The game's first box is its help: on a touch screen the fingers'
+      // controls stand beside its lines (which are the mouse's).
+      if (page.boxes.length === 1 && touch) document.getElementById("box-body").append(howToPlay);
       document.getElementById("box-title").textContent = title;
       document.getElementById("box-text").textContent = text;
       return new Promise((resolve) => {
@@ -89,7 +93,7 @@
     document.getElementById("again").textContent = loading ? "Try again" : "Play again";
     intro.hidden = true;
     // The line on how to play goes with the offer to play again.
-    ended.insertBefore(document.getElementById("how-to-play"), document.getElementById("again"));
+    ended.insertBefore(howToPlay, document.getElementById("again"));
     ended.hidden = false;
     document.getElementById("again").focus();
   }

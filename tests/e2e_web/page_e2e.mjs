@@ -315,7 +315,7 @@ async function pageWords(page) {
     return {
       mouseLine: shown(document.querySelector('#how-to-play .mouse-line')),
       touchLine: shown(document.querySelector('#how-to-play .touch-line')),
-      touchText: document.querySelector('#how-to-play .touch-line')?.textContent ?? '',
+      touchText: (document.querySelector('#how-to-play .touch-line')?.textContent ?? '').replace(/\s+/g, ' ').trim(),
       sideways: shown(side),
       sidewaysAt: side && rect(side),
       canvas: (() => {
@@ -609,6 +609,55 @@ cases['touch-page'] = async (browser, note, url) => {
   keep(whole.replace(/\.png$/, '.bmp'), 'upright');
   say(`upright: the whole picture at ${1024 * p.scale}x${768 * p.scale}, the word below it at ${words.sidewaysAt.top}`);
   await endGame(tall);
+};
+
+// What the open dialog shows beside the game's box: the line on playing
+// by touch, shown or not, its words, and whether it and the dialog lie
+// whole on the screen, the line inside the dialog.
+async function besideTheBox(page) {
+  return page.evaluate(() => {
+    const line = document.querySelector('#how-to-play .touch-line');
+    const box = document.getElementById('box').getBoundingClientRect();
+    const r = line?.getBoundingClientRect();
+    const shown = !!line && getComputedStyle(line).display !== 'none' && line.getClientRects().length > 0 &&
+      !line.closest('[hidden]');
+    const inside = (a, b) => a.left >= b.left && a.right <= b.right && a.top >= b.top && a.bottom <= b.bottom;
+    const screen = { left: 0, top: 0, right: innerWidth, bottom: innerHeight };
+    return { shown, text: line?.textContent.replace(/\s+/g, ' ').trim() ?? '',
+             inDialog: shown && inside(r, box), onScreen: inside(box, screen) };
+  });
+}
+
+cases['touch-help'] = async (browser, note, url) => {
+  // On a phone, sideways and upright, the fingers' controls stand beside
+  // the help box while it is open (the box says the game's own lines),
+  // all of it on the screen, and say that the side that pulses is the one
+  // a turn moves; with a mouse they are not there, neither in the box nor
+  // at the end.
+  for (const [name, viewport] of [['sideways', phone], ['upright', upright]]) {
+    const page = await openGame(browser, note, url, '', viewport);
+    sameBox(await waitDialog(page, 'the help dialog'), boxWords('help'), `the help dialog ${name}`);
+    const beside = await besideTheBox(page);
+    if (!beside.shown || !beside.inDialog) fail(`${name}, the help dialog does not show how to play by touch beside its lines`);
+    if (!beside.onScreen) fail(`${name}, the help dialog does not fit on the screen`);
+    if (!/tap, then slide/i.test(beside.text) || !/pulses is the one a turn moves/.test(beside.text) ||
+        !/two fingers/i.test(beside.text)) {
+      fail(`${name}, the lines on playing by touch do not say the gestures: ${JSON.stringify(beside.text)}`);
+    }
+    await page.screenshot({ path: path.join(work, 'dialog.png'), type: 'png' });
+    keep(path.join(work, 'dialog.bmp'), name);
+    await closeDialog(page, 'tap');
+    await page.close();
+  }
+  const page = await openGame(browser, note, url);
+  await waitDialog(page, 'the help dialog');
+  if ((await besideTheBox(page)).shown) fail('with a mouse, the help dialog shows how to play by touch');
+  await closeDialog(page, 'Enter');
+  await waitScreen(page, true, 310, 0.5);
+  await endGame(page);
+  const ended = await pageWords(page);
+  if (ended.touchLine || !ended.mouseLine) fail('with a mouse, the end of the game says how to play by touch, or not by mouse');
+  say('the touch lines stood beside the help box sideways and upright, and were not there with a mouse');
 };
 
 // The phone turned: the page takes the new size, and the picture stands
