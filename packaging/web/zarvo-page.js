@@ -97,7 +97,27 @@
     ended.hidden = false;
     document.getElementById("again").focus();
   }
-  document.getElementById("again").addEventListener("click", () => location.reload());
+  // Installed and offline: the service worker keeps the page's files
+  // (zarvo-sw.js, made by the build). It is registered once the game has
+  // its files, so that its own fetching of them does not slow the first
+  // start; a server that is no secure context (not https, not localhost)
+  // has none, and the page plays as before.
+  function keepFiles() {
+    if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register("zarvo-sw.js").catch((e) => console.warn("no service worker: " + e.message));
+  }
+
+  // Playing or trying again reloads the page: a newer build's worker, if
+  // one waits, takes over first, so the page comes back as that build.
+  document.getElementById("again").addEventListener("click", async () => {
+    const waiting = navigator.serviceWorker && (await navigator.serviceWorker.getRegistration())?.waiting;
+    if (waiting) {
+      const changed = new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve));
+      waiting.postMessage("take-over");
+      await Promise.race([changed, new Promise((resolve) => setTimeout(resolve, 2000))]);
+    }
+    location.reload();
+  });
 
   // The game reads no error back from WebGL each frame: the browser tells
   // the page when it has taken the context back (a reset of the graphics,
@@ -231,6 +251,7 @@
       // main() runs right after this.
       page.state = "running";
       intro.hidden = true;
+      keepFiles();
     },
     onExit(status) {
       end(status);

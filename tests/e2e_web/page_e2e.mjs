@@ -25,7 +25,7 @@
 // a folder, the screenshots checked are kept there. Answers 0 when the case
 // holds, 1 (with one line saying what failed) when it does not.
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, copyFileSync } from 'node:fs';
+import { appendFileSync, copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
@@ -36,6 +36,8 @@ import { serve } from './server.mjs';
 const [webBuild, linuxBuild, caseName] = process.argv.slice(2);
 // The test programs and pages built for the web, served beside the page.
 const testFolder = path.join(webBuild ?? '.', 'tests/e2e_web');
+// The page's sources (its service worker's template and maker).
+const sourceWeb = path.join(path.dirname(new URL(import.meta.url).pathname), '../../packaging/web');
 const cases = {};
 
 class Failure extends Error {}
@@ -826,6 +828,95 @@ cases['load-fails'] = async (browser, note, url, site) => {
   sameBox(await waitDialog(page, 'the help dialog after Try again'), boxWords('help'), 'the help dialog after Try again');
   for (const line of seen) say(line);
   say('Try again, with every file served, brought the help dialog');
+};
+
+// The build a page was served from: the marks a new build put in its
+// page, its script and its data package's loader (null where none).
+const builds = (page) => page.evaluate(() => ({
+  html: document.querySelector('meta[name=zarvo-build]')?.content ?? null,
+  script: window.zarvoPageBuild ?? null,
+  data: window.zarvoDataBuild ?? null,
+}));
+
+cases.offline = async (browser, note, url, site) => {
+  // Installable: the manifest and the service worker as Chromium asks of
+  // an app. After one visit the worker keeps the page's files; a new build
+  // is fetched whole in the background and serves the next visit (or the
+  // page's own Play again), never a page of two builds' files; with the
+  // network gone (and the server too) the page starts and plays.
+  const folder = mkdtempSync(path.join(work, 'site-'));
+  cpSync(path.join(webBuild, 'page'), folder, { recursive: true });
+  const own = await serve(folder);
+  let sizes = '';
+  try {
+    const first = await openGame(browser, note, own.url);
+    await waitDialog(first, 'the help dialog');
+    const cdp = await first.createCDPSession();
+    const manifest = JSON.parse((await cdp.send('Page.getAppManifest')).data || '{}');
+    sizes = (manifest.icons ?? []).map((i) => i.sizes).sort().join(' ');
+    if (manifest.name !== 'Zarvo' || manifest.short_name !== 'Zarvo' || manifest.display !== 'fullscreen' ||
+        manifest.orientation !== 'landscape' || sizes !== '192x192 512x512' || !manifest.theme_color ||
+        !manifest.background_color) {
+      fail(`the manifest is not an app's: ${JSON.stringify(manifest)}`);
+    }
+    await waitUntil(first, 'the service worker did not take the page', 30, () => navigator.serviceWorker.controller !== null);
+    const errors = (await cdp.send('Page.getInstallabilityErrors')).installabilityErrors.map((e) => e.errorId);
+    if (errors.length) fail(`Chromium does not take the page for an app: ${errors.join(', ')}`);
+    const kept = await first.evaluate(async () => {
+      const names = await caches.keys();
+      return names.length === 1 && (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname);
+    });
+    for (const file of ['/', '/index.html', '/zarvo.js', '/zarvo.wasm', '/zarvo.data', '/zarvo.data.js', '/icon-512.png']) {
+      if (!kept || !kept.includes(file)) fail(`the service worker keeps ${JSON.stringify(kept)}, without ${file}`);
+    }
+    await first.close();
+
+    // A new build: its page, script and data loader marked, its worker
+    // made anew for them as the build makes it.
+    appendFileSync(path.join(folder, 'index.html'), '<meta name="zarvo-build" content="2">\n');
+    appendFileSync(path.join(folder, 'zarvo-page.js'), '\nwindow.zarvoPageBuild = "2";\n');
+    appendFileSync(path.join(folder, 'zarvo.data.js'), '\nwindow.zarvoDataBuild = "2";\n');
+    run('cmake', [`-DPAGE=${folder}`, `-DTEMPLATE=${path.join(sourceWeb, 'zarvo-sw.js.in')}`, '-P',
+                  path.join(sourceWeb, 'service_worker.cmake')], 'the new build\'s service worker');
+    const second = await openGame(browser, note, own.url);
+    await waitDialog(second, 'the help dialog');
+    const old = await builds(second);
+    if (old.html || old.script || old.data) fail(`the visit after the new build mixes its files: ${JSON.stringify(old)}`);
+    await waitUntil(second, 'the new build\'s worker was not fetched', 30, async () =>
+      !!(await navigator.serviceWorker.getRegistration())?.waiting);
+    await closeDialog(second, 'Enter');
+    await endGame(second);
+    await second.click('#again');
+    await waitDialog(second, 'the help dialog after Play again');
+    const again = await builds(second);
+    if (again.html !== '2' || again.script !== '2' || again.data !== '2') {
+      fail(`Play again did not bring the new build whole: ${JSON.stringify(again)}`);
+    }
+    await second.close();
+    const next = await openGame(browser, note, own.url);
+    await waitDialog(next, 'the help dialog');
+    const now = await builds(next);
+    if (now.html !== '2' || now.script !== '2' || now.data !== '2') fail(`the next visit is not the new build whole: ${JSON.stringify(now)}`);
+    await next.close();
+  } finally {
+    await own.close();
+  }
+
+  // No network, no server: the page starts, draws and turns.
+  const page = await newPage(browser, note);
+  await page.setOfflineMode(true);
+  await page.setViewport(gameViewport);
+  page.picture = pictureOn(gameViewport);
+  await page.goto(own.url, { waitUntil: 'load', timeout: 60000 });
+  sameBox(await waitDialog(page, 'the help dialog offline'), boxWords('help'), 'the help dialog offline');
+  await closeDialog(page, 'Enter');
+  await waitScreen(page, true, 310, 0.5);
+  await drag(page, 0, 10, 0, -20);
+  await page.mouse.up({ button: 'left' });
+  keep(await waitScreen(page, true, 310, 0.5, '0+'), 'offline-turned');
+  say(`installable (${sizes}); the new build fetched whole and served at Play again and the next visit; ` +
+      'offline, with no server, the help, the first frame and a quarter turn');
+  await endGame(page);
 };
 
 cases['data-name'] = async (browser, note, url, site) => {
