@@ -2,6 +2,10 @@
 
 #include "support/browser_turn.hpp"
 
+// Hands the browser its turn until its next animation frame
+// (browser_turn_web.js).
+extern "C" void zarvo_await_animation_frame();
+
 namespace support {
 namespace {
 
@@ -9,21 +13,6 @@ namespace {
 constexpr double frame_time_ms = 16.0;
 
 double last_turn_ms = 0;
-
-// The browser's turn until it next paints: the frame just drawn is shown
-// and the next one is drawn in the animation frame's callback, once per
-// refresh of the screen. A hidden page has no animation frames, and the
-// game waits here until it is shown again; outside a page (node) the
-// runtime's own timer stands in. Once the page has ended the game (a lost
-// WebGL context), it waits for ever: nothing is shown any more. The game
-// is resumed as the runtime resumes it from a timer (a callback of its
-// own, which hears the program's end), so this is one of ASYNCIFY's
-// imports (cmake/web.cmake).
-EM_JS(void, zarvo_await_animation_frame, (), {
-    Asyncify.handleSleep((wakeUp) => Browser.safeRequestAnimationFrame(() => {
-        if (!(typeof window !== "undefined" && window.zarvoPage && window.zarvoPage.state === "ended")) wakeUp();
-    }));
-});
 
 }  // namespace
 

@@ -4,18 +4,23 @@
 // lines; the first frame's target equals the Linux program's; a quarter
 // turn, a snap back and an orbit by mouse show on the picture (the Linux
 // build's view_check judges the screenshots), also on a wider window,
-// where the picture is letterboxed; on an emulated phone, by touch alone,
-// each of slices 0, 3 and 6 chosen and turned, a snap back and an orbit
-// (a slide that chooses turns nothing), the page taking the touches and
-// saying how to play by touch, and held upright the whole picture; Esc
-// ends the game and the page says so; a data file missing from the
-// package brings the failure dialog naming it; ?data= takes a package's
-// name and nothing else.
+// where the picture is letterboxed; on an emulated phone, by touch alone
+// and as a finger sends it, slides of every length choosing once, turns
+// and orbits as far as the finger goes, a tap that drifts still a tap, a
+// snap back (a slide that chooses turns nothing), the page taking the
+// touches and saying how to play by touch beside the help box and at the
+// end, and held upright the whole picture; at rest no more frames than the
+// screen shows; a lost WebGL context said; the canvas at the screen's own
+// pixels; each file that fails to load named; installable and playing
+// offline, a new build never mixed with the old; Esc ends the game and the
+// page says so; a data file missing from the package brings the failure
+// dialog naming it; ?data= takes a package's name and nothing else.
 //
 //   node page_e2e.mjs WEB_BUILD LINUX_BUILD CASE
 //     CASE: help | first-frame | quarter-turn | snap-back | orbit | letterbox | escape |
 //           wtbk3-missing | frame-missing | touch-slices | touch-snap-back | touch-orbit |
-//           touch-page | data-name
+//           touch-page | touch-help | paced | context-lost | sharp | load-fails | offline |
+//           data-name
 //
 // WEB_BUILD holds the page, alone in page/ (served from there, as make
 // serve-web serves it), and under tests/e2e_web/ the test programs and
