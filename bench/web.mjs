@@ -8,6 +8,15 @@
 //                           first frame the game presented;
 //   load -> first frame     the two together, as a player with the help
 //                           box closed at once would wait;
+//   bytes, slow load        what the page fetches, and from the
+//                           navigation to the help dialog on a phone's
+//                           link (10 Mbit/s, 40 ms each way, the cache
+//                           off: DevTools' Network.emulateNetworkConditions),
+//                           the page as built against the same page with
+//                           its data package left uncompressed (packed
+//                           here by the build's file_packager without
+//                           --lz4), which is what the page fetched before
+//                           it was compressed;
 //   at rest, dragging       the game at rest on its page, and with the left
 //                           button held and moved a step every 16 ms: the
 //                           frames it drew a second, the screen's refreshes
@@ -23,6 +32,7 @@
 // With ZARVO_WEB_BEFORE naming another web build tree (an earlier build of
 // the game), its page is measured the same way in the same run, before
 // the game's, so that the two can be compared.
+import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
@@ -33,6 +43,7 @@ import { serve } from '../tests/e2e_web/server.mjs';
 const [webBuild, roundsArg, secondsArg, floorShot] = process.argv.slice(2);
 const rounds = Number(roundsArg ?? 5);
 const seconds = Number(secondsArg ?? 4);
+const slowRounds = 3;
 if (!webBuild) {
   console.error('usage: node bench/web.mjs WEB_BUILD [ROUNDS] [SECONDS] [SHOT.png]');
   process.exit(2);
@@ -162,6 +173,35 @@ async function gameRound(browser, note, url) {
   await page.mouse.up({ button: 'left' });
   await page.close();
   return { help: t.help, close: t.first - t.closed, first: t.first, rest, dragging };
+}
+
+// The page loaded over a phone's link: the bytes of every response and
+// the moment the help dialog opened, QUERY after the page's address.
+const link = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 };
+async function slowLoad(browser, note, url, query = '') {
+  const page = await newPage(browser, note);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.emulateNetworkConditions', link);
+  let bytes = 0;
+  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  await page.evaluateOnNewDocument(watchStart);
+  await page.goto(url + query, { waitUntil: 'load', timeout: 120000 });
+  const help = await waitUntil(page, 'the help box did not open over the slow link', 120, () =>
+    window.zarvoBench.help !== null && window.zarvoBench.help);
+  await page.close();
+  return { help, bytes };
+}
+
+// The page's data package packed again without compression, beside the
+// floor page, as the package NAME (the page loads it for ?data=NAME).
+function plainPackage(folder, name) {
+  const cache = readFileSync(path.join(webBuild, 'CMakeCache.txt'), 'utf8');
+  const packager = /^ZARVO_FILE_PACKAGER:FILEPATH=(.*)$/m.exec(cache)?.[1];
+  if (!packager) throw new Error(`${webBuild}/CMakeCache.txt names no file_packager`);
+  execFileSync(packager, [path.join(folder, `${name}.data`), '--preload', 'cube.dat@/cube.dat', 'textures@/textures',
+                          `--js-output=${path.join(folder, `${name}.data.js`)}`], { cwd: webBuild, stdio: 'ignore' });
 }
 
 // The floor the game's frames stand on: the least page that draws the
@@ -350,6 +390,14 @@ try {
     ];
     for (let i = 0; i < each.length; ++i) await each[(i + r) % each.length]();
   }
+  // Over the slow link, the page as built and with the package plain.
+  plainPackage(floorFolder, 'plain');
+  const slow = [];
+  const plain = [];
+  for (let r = 0; r < slowRounds; ++r) {
+    slow.push(await slowLoad(browser, note, site.url));
+    plain.push(await slowLoad(browser, note, site.url, '?data=plain'));
+  }
   const ms = (x) => `${x.toFixed(0)} ms`;
   const mid = (runs, pick) => median(runs.map(pick));
   const line = (name, runs, pick = (x) => x) => {
@@ -374,7 +422,14 @@ try {
   const checkedFps = line('least page reading errors', checked);
   console.log(`web at rest against the least page: ratio ${(gameFps / floorFps).toFixed(2)}; against it reading ` +
               `WebGL's error once a frame: ${(gameFps / checkedFps).toFixed(2)}`);
-  console.log(`(${rounds} rounds, medians; counted over ${seconds} s each)`);
+  const mb = (x) => `${(x / 1e6).toFixed(2)} MB`;
+  const [slowBytes, plainBytes] = [median(slow.map((l) => l.bytes)), median(plain.map((l) => l.bytes))];
+  const [slowHelp, plainHelp] = [median(slow.map((l) => l.help)), median(plain.map((l) => l.help))];
+  console.log(`web page fetched           ${mb(slowBytes)} (with the data package plain ${mb(plainBytes)}; ` +
+              `ratio ${(slowBytes / plainBytes).toFixed(2)})`);
+  console.log(`web load -> help, 10 Mbit/s 40 ms  ${ms(slowHelp)} (with the data package plain ${ms(plainHelp)}; ` +
+              `ratio ${(slowHelp / plainHelp).toFixed(2)})`);
+  console.log(`(${rounds} rounds, medians; counted over ${seconds} s each; ${slowRounds} rounds over the slow link)`);
 } catch (e) {
   console.error(`bench/web.mjs: ${e.message} (the browser's log: ${path.join(work, 'chromium.log')})`);
   status = 1;

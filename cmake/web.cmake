@@ -25,14 +25,27 @@ add_link_options(-fexceptions)
 # (support/browser_turn_web.js) that the runtime's Browser serves.
 # The page sees the program's end (its exit status) and its presented
 # frames, and keeps the file system for the data package that it loads
-# beside the program.
+# beside the program. The data package is compressed with LZ4
+# (file_packager --lz4), which the program's file system reads.
 set(ZARVO_WEB_LINK_OPTIONS
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['zarvo_await_animation_frame']"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/support/browser_turn_web.js"
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sLZ4=1
   "-sEXPORTED_RUNTIME_METHODS=['FS']")
 add_link_options(${ZARVO_WEB_LINK_OPTIONS})
+# file_packager's options for every data package: LZ4 (the pictures are
+# BMPs; the page's package is 3,370,848 bytes as they are, about 0.7 MB
+# packed), read back by the program's file system as the game opens each
+# file.
+set(ZARVO_PACKAGE_OPTIONS --lz4)
+
+# What a player downloads, as small as emcc makes it without changing what
+# the program computes: the code compiled at -O3 (smaller, once ASYNCIFY has
+# instrumented it, than compiled for size), the link's optimizer (wasm-opt)
+# told to shrink it (-Oz: 1,290,854 bytes of wasm at -O3, 1,245,252), and
+# emscripten's small allocator (1,237,438).
+add_link_options($<$<CONFIG:Release>:-Oz> -sMALLOC=emmalloc)
 
 # emcc runs on Debian's node, which finds emcc's modules only through
 # NODE_PATH: every compile and link of this tree is given it.

@@ -21,8 +21,10 @@ set(GRAPHVIZ_GRAPH_NAME "zarvo rooms")
 set(GRAPHVIZ_GENERATE_PER_TARGET FALSE)
 set(GRAPHVIZ_GENERATE_DEPENDERS FALSE)
 set(GRAPHVIZ_CUSTOM_TARGETS FALSE)
-# Compile options, not rooms; and the files behind the libraries.
-set(GRAPHVIZ_IGNORE_TARGETS "^zarvo_warnings$" "^zarvo_fp$" "^/")
+# Compile options and a header-only library, not rooms; the box program
+# beside the game and the dl it links (the game only has it built first);
+# and the files behind the libraries.
+set(GRAPHVIZ_IGNORE_TARGETS "^zarvo_warnings$" "^zarvo_fp$" "^zarvo_fast_float$" "^zarvo-box$" "^dl$" "^/")
 OPTIONS
 cmake -S . -B "$scratch" -G Ninja --graphviz="$scratch/rooms.dot" >/dev/null
 # The legend goes: the drawing is of the rooms alone.

@@ -14,9 +14,10 @@
 #     web      building the game for the browser with emscripten
 #              (make web), and node to run what it builds
 #     web-test the browser tests of the web page (make test-web): Chromium,
-#              node and puppeteer-core, installed by npm from
-#              tests/e2e_web/package-lock.json; puppeteer-core drives the
-#              system's Chromium and downloads no browser
+#              Firefox ESR and WebKitGTK's WebDriver with its MiniBrowser,
+#              node, puppeteer-core and a WebDriver client, installed by npm
+#              from tests/e2e_web/package-lock.json; they drive the system's
+#              browsers and download none
 # When another package manager holds the lock (a desktop's automatic
 # updates, say), it says so and waits for it, up to ZARVO_APT_LOCK_WAIT
 # seconds (600 unless set), before giving up.
@@ -40,12 +41,13 @@ windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools meson wine wine64 wine64-pre
 # sources, scripts/build-web-deps.sh), and node, which runs emcc and the
 # wasm programs.
 web=(emscripten nodejs)
-# The browser tests: besides the web build's, Debian's Chromium,
+# The browser tests: besides the web build's, Debian's Chromium, Firefox ESR
+# and WebKitGTK (its WebDriver brings the MiniBrowser it drives),
 # GoogleTest's sources (built for the web for the model's replay) and npm,
 # unless the machine has one already (a node from elsewhere brings its own
 # npm, which Debian's package would conflict with); ca-certificates, which
 # npm's download of the lock file's modules needs.
-web_test=(chromium googletest ca-certificates)
+web_test=(chromium firefox-esr webkit2gtk-driver googletest ca-certificates)
 command -v npm >/dev/null || web_test+=(npm)
 case "$job" in
   run) packages=("${run[@]}") ;;

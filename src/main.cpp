@@ -6,11 +6,13 @@
 #include <string>
 
 #include "d3d/backend.hpp"
-#include "d3d/choice/system_backend.hpp"
+#include "d3d/choice/device_plan.hpp"
+#include "d3d/picture_read_ahead.hpp"
 #include "platform/sdl/display_check.hpp"
 #include "platform/sdl/process_start.hpp"
 #include "platform/sdl/program_end.hpp"
 #include "platform/sdl/sdl_windowing.hpp"
+#include "platform/sdl/session_end.hpp"
 #include "shell/zarvo.hpp"
 
 int main(int, char*[]) {
@@ -22,14 +24,23 @@ int main(int, char*[]) {
         platform::tell_player_without_display(line);
         return 1;
     }
+    // A session that ended while the display was being opened ends the
+    // game here, before anything is shown.
+    if (const int end = platform::sdl::session_end_status()) return end;
+    // The devices to try, worked out once: the window is made for the
+    // first, and the backend tries them in order. The device finds its
+    // window and covers the screen through the SDL windowing layer (OpenGL
+    // makes its context on the main window).
+    const d3d::device_plan plan = d3d::plan_devices();
     platform::sdl_windowing window;
-    window.make_for_opengl(d3d::system_draws_on_opengl_window());
-    // The device finds its window and covers the screen through the SDL
-    // windowing layer (OpenGL makes its context on the main window).
-    d3d::install_backend(d3d::make_system_backend(
-        window.made_for_opengl(), platform::sdl_windowing::window_from_handle,
+    window.make_for_opengl(plan.window() == d3d::window_kind::opengl);
+    d3d::install_backend(d3d::backend_for(
+        plan, platform::sdl_windowing::window_from_handle,
         [&window](int width, int height) { window.cover_with_back_buffer(width, height); },
         [&window] { return window.sdl_window(); }));
+    // A picture that takes long to read keeps the game watching for the
+    // session's end and the display's loss while it waits.
+    d3d::watch_picture_waits([&window] { window.watch_session(); });
     const int status = Zarvo::run(window);
     return platform::sdl::end_program(status);
 }

@@ -1,5 +1,6 @@
-// Where the game's graphics objects come from. The program installs the
-// OpenGL backend at start; tests install the headless one. The game itself
+// Where the game's graphics objects come from. The program installs its
+// system's backend at start (the device choice, d3d/choice/); tests install
+// the headless one or a real device's. The game itself
 // only asks for "a new root object" and "a new helper object".
 #pragma once
 
@@ -24,6 +25,20 @@ using cover_window = std::function<void(int back_buffer_width, int back_buffer_h
 // CreateDevice (hDeviceWindow, or the focus window when that is 0): the
 // SDL windowing layer's window_from_handle.
 using window_finder = std::function<SDL_Window*(uint32_t handle)>;
+
+// The window the device will be made on, when there is one already: the
+// SDL windowing layer's main window. Answers null when there is none.
+using window_source = std::function<SDL_Window*()>;
+
+// What a drawing device's objects are handed by whoever makes its backend.
+struct window_hooks {
+    window_finder find;
+    cover_window cover;
+    // Where the OpenGL device's format check makes its context; without
+    // it (or when it answers null) the check opens a hidden window of its
+    // own. Direct3D 9 needs no window to answer.
+    window_source main_window;
+};
 
 class backend {
 public:

@@ -1,5 +1,6 @@
 #include "d3d/call_rules.hpp"
 
+#include <functional>
 #include <string>
 
 #include "d3d/result.hpp"
@@ -30,6 +31,23 @@ uint32_t vertices_for(uint32_t primitive_type, uint32_t primitive_count) {
     }
     if (v > UINT32_MAX) raise(D3DERR_INVALIDCALL, "DrawPrimitive: " + num(n) + " primitives are too many");
     return static_cast<uint32_t>(v);
+}
+
+void check_create_device(uint32_t adapter, uint32_t device_type, const D3DPRESENT_PARAMETERS& params) {
+    if (adapter != D3DADAPTER_DEFAULT || device_type != D3DDEVTYPE_HAL)
+        raise(D3DERR_INVALIDCALL, "CreateDevice: only adapter 0 and the HAL device");
+    check_present_parameters(params);
+}
+
+HRESULT answer_format_check(uint32_t adapter, uint32_t device_type, uint32_t adapter_format, uint32_t usage,
+                            uint32_t resource_type, uint32_t check_format,
+                            const std::function<device_formats()>& formats) {
+    if (adapter != D3DADAPTER_DEFAULT || device_type != D3DDEVTYPE_HAL) return D3DERR_INVALIDCALL;
+    const device_formats has = formats();
+    if (adapter_format != D3DFMT_R5G6B5 || !has.target) return D3DERR_NOTAVAILABLE;
+    if (resource_type == D3DRTYPE_SURFACE && usage == D3DUSAGE_DEPTHSTENCIL)
+        return check_format == D3DFMT_D16 && has.depth ? D3D_OK : D3DERR_NOTAVAILABLE;
+    return D3DERR_NOTAVAILABLE;
 }
 
 void check_present_parameters(const D3DPRESENT_PARAMETERS& p) {

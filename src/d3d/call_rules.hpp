@@ -1,10 +1,12 @@
-// The rules a call must satisfy, shared by both devices so that the same
-// call fails the same way on the recording device and on OpenGL: each
+// The rules a call must satisfy, shared by every device so that the same
+// call fails the same way on the recording device, on OpenGL and on
+// Direct3D 9: each
 // takes only what the game passes and raises D3DERR_INVALIDCALL (or
 // D3DERR_NOTAVAILABLE) naming the call and the value at fault.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +35,23 @@ inline constexpr uint32_t max_side = 16384;
 // Argument checks, each raising D3DERR_INVALIDCALL or D3DERR_NOTAVAILABLE
 // with a text naming the call and the value at fault.
 void check_present_parameters(const D3DPRESENT_PARAMETERS& params);
+// The start of a drawing device's CreateDevice: adapter 0 and the HAL
+// device only, and present parameters the device can take.
+void check_create_device(uint32_t adapter, uint32_t device_type, const D3DPRESENT_PARAMETERS& params);
+
+// What a drawing device can make, as its format check answers from it.
+struct device_formats {
+    bool target;  // an R5G6B5 render target, with all else the game needs
+    bool depth;   // a D16 depth buffer beside it
+};
+// CheckDeviceFormat as the drawing devices answer it: D3DERR_INVALIDCALL
+// for an adapter other than 0 or a device other than the HAL one; D3D_OK
+// for a D16 depth surface on an R5G6B5 adapter format where the device has
+// both; D3DERR_NOTAVAILABLE for anything else. `formats` is asked only past
+// the adapter check.
+HRESULT answer_format_check(uint32_t adapter, uint32_t device_type, uint32_t adapter_format, uint32_t usage,
+                            uint32_t resource_type, uint32_t check_format,
+                            const std::function<device_formats()>& formats);
 // Vertex buffers: usage 0, the default pool, a drawable format.
 void check_vertex_buffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool);
 void check_buffer_write(uint32_t length, uint32_t offset, uint32_t count, const void* source);

@@ -1,8 +1,9 @@
 // The 3D layer the game draws with: the objects, types and constants of the
 // device interface it was written against, under their published names, as
-// a small interface of our own. Two implementations sit behind it: OpenGL
-// (gl/) for the real program and an in-memory recording device (headless/)
-// for tests. Every method that fails raises support::error carrying the
+// a small interface of our own. Three devices sit behind it: OpenGL (gl/:
+// OpenGL 3.3 core on the desktop, WebGL2 in the browser) and Direct3D 9
+// (d3d9/, Windows) for the real program, and an in-memory recording device
+// (headless/) for tests. Every method that fails raises support::error carrying the
 // failing result code; only CheckDeviceFormat answers a code instead.
 //
 // It offers what the game asks of it and no more: the constants here are

@@ -1,4 +1,4 @@
-// The one step both devices' CreateDevice take to find their window. A
+// The one step the two drawing devices' CreateDevice take to find their window. A
 // file of its own: what links the 3D layer's interface only (the box
 // checker of the Windows tests) draws in no SDL through it.
 #pragma once

@@ -1,10 +1,11 @@
 #include "d3d/fallback_backend.hpp"
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "d3d/result.hpp"
 #include "support/error.hpp"
@@ -12,15 +13,39 @@
 namespace d3d {
 namespace {
 
-// What the root, its Direct3D object and the helper object share: the two
-// backends, their objects as they are made, and which one made the device.
+// A backend's cause as the line for no device gives it: without the call
+// that line names at its head, and without the result code it ends with
+// when that is the line's own, so that each is said once.
+std::string cause_of(const support::error& e) {
+    std::string text = e.text();
+    const std::string own_code = " (" + result_name(D3DERR_NOTAVAILABLE) + ")";
+    if (text.size() >= own_code.size() && text.compare(text.size() - own_code.size(), own_code.size(), own_code) == 0)
+        text.erase(text.size() - own_code.size());
+    const std::string call = "CreateDevice: ";
+    if (text.rfind(call, 0) == 0) text.erase(0, call.size());
+    return text;
+}
+
+// What the root, its Direct3D object and the helper object share: the
+// backends in their order, their objects as they are made, and which one
+// made the device.
 struct choice {
-    std::array<named_backend, 2> backends;
-    std::array<std::shared_ptr<DirectX8>, 2> roots{};
-    std::array<std::shared_ptr<IDirect3D8>, 2> direct3d{};
-    std::array<std::string, 2> causes{};
-    std::array<std::shared_ptr<D3DX8>, 2> helpers{};
-    std::array<std::weak_ptr<IDirect3DDevice8>, 2> devices{};
+    explicit choice(std::vector<named_backend> b)
+        : backends(std::move(b)),
+          roots(backends.size()),
+          direct3d(backends.size()),
+          causes(backends.size()),
+          helpers(backends.size()),
+          devices(backends.size()) {}
+
+    std::vector<named_backend> backends;
+    std::vector<std::shared_ptr<DirectX8>> roots;
+    std::vector<std::shared_ptr<IDirect3D8>> direct3d;
+    std::vector<std::string> causes;
+    std::vector<std::shared_ptr<D3DX8>> helpers;
+    std::vector<std::weak_ptr<IDirect3DDevice8>> devices;
+
+    int count() const { return static_cast<int>(backends.size()); }
 
     // The backend's Direct3D object, made on first use; null (and the cause
     // kept) when it cannot be made.
@@ -32,7 +57,7 @@ struct choice {
             direct3d[i] = roots[i]->Direct3DCreate();
             if (!direct3d[i]) raise(E_FAIL, "no Direct3D object was made");
         } catch (const support::error& e) {
-            causes[i] = e.text();
+            causes[i] = cause_of(e);
             roots[i].reset();
         }
         return direct3d[i].get();
@@ -47,9 +72,9 @@ struct choice {
     }
 
     int maker_of(const IDirect3DDevice8& device) const {
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < count(); ++i)
             if (const auto d = devices[i].lock(); d.get() == &device) return i;
-        raise(D3DERR_INVALIDCALL, "the device was made by neither of the backends");
+        raise(D3DERR_INVALIDCALL, "the device was made by none of the backends");
     }
 };
 
@@ -59,7 +84,7 @@ public:
 
     HRESULT CheckDeviceFormat(uint32_t adapter, uint32_t device_type, uint32_t adapter_format, uint32_t usage,
                               uint32_t resource_type, uint32_t check_format) override {
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < choice_->count(); ++i)
             if (IDirect3D8* d = choice_->direct3d_of(i))
                 return d->CheckDeviceFormat(adapter, device_type, adapter_format, usage, resource_type, check_format);
         return D3DERR_NOTAVAILABLE;
@@ -67,11 +92,12 @@ public:
 
     std::shared_ptr<IDirect3DDevice8> CreateDevice(uint32_t adapter, uint32_t device_type, uint32_t focus_window,
                                                    uint32_t behaviour_flags, D3DPRESENT_PARAMETERS& params) override {
-        std::array<std::string, 2> why;
-        for (int i = 0; i < 2; ++i) {
+        std::string why;
+        for (int i = 0; i < choice_->count(); ++i) {
+            why += (i > 0 ? "; " : "") + choice_->backends[i].name + ": ";
             IDirect3D8* d = choice_->direct3d_of(i);
             if (!d) {
-                why[i] = choice_->causes[i];
+                why += choice_->causes[i];
                 continue;
             }
             D3DPRESENT_PARAMETERS asked = params;
@@ -88,12 +114,10 @@ public:
                 params = asked;
                 return device;
             } catch (const support::error& e) {
-                why[i] = e.text();
+                why += cause_of(e);
             }
         }
-        raise(D3DERR_NOTAVAILABLE,
-              "CreateDevice: no device could be made: " + choice_->backends[0].name + ": " + why[0] + "; " +
-                  choice_->backends[1].name + ": " + why[1],
+        raise(D3DERR_NOTAVAILABLE, "CreateDevice: no device could be made: " + why,
               {support::failure_kind::no_device});
     }
 
@@ -105,7 +129,6 @@ class fallback_root final : public DirectX8 {
 public:
     explicit fallback_root(std::shared_ptr<choice> c) : choice_(std::move(c)) {}
     std::shared_ptr<IDirect3D8> Direct3DCreate() override { return std::make_shared<fallback_direct3d>(choice_); }
-    const choice& chosen() const { return *choice_; }
 
 private:
     std::shared_ptr<choice> choice_;
@@ -129,7 +152,7 @@ public:
     // be made. Should the second draw, its helper reads the pictures then.
     void ReadAheadFromFileEx(const std::string& path, int32_t width, int32_t height, uint32_t format,
                              uint32_t filter, uint32_t colour_key) override {
-        if (choice_->backends[0].maker)
+        if (choice_->count() > 0 && choice_->backends[0].maker)
             choice_->helper_of(0).ReadAheadFromFileEx(path, width, height, format, filter, colour_key);
     }
     void ForgetReadAhead() override {
@@ -155,16 +178,8 @@ private:
 
 }  // namespace
 
-std::shared_ptr<backend> first_that_makes_a_device(named_backend first, named_backend second) {
-    auto c = std::make_shared<choice>();
-    c->backends = {std::move(first), std::move(second)};
-    return std::make_shared<fallback_backend>(std::move(c));
-}
-
-int chosen_backend(const DirectX8& root, const IDirect3DDevice8& device) {
-    const auto* r = dynamic_cast<const fallback_root*>(&root);
-    if (!r) raise(D3DERR_INVALIDCALL, "the root object is not one of two backends");
-    return r->chosen().maker_of(device);
+std::shared_ptr<backend> first_that_makes_a_device(std::vector<named_backend> backends) {
+    return std::make_shared<fallback_backend>(std::make_shared<choice>(std::move(backends)));
 }
 
 }  // namespace d3d

@@ -1,13 +1,14 @@
-// Two backends in the order they are tried: the device comes from the
-// first that makes one. The first's Direct3D object answers the depth
-// check; when its CreateDevice fails, the second's is asked, with the depth
-// format its own check allows. When neither makes a device, CreateDevice
-// raises a no_device failure whose text names both causes. Textures are
+// Backends in the order they are tried: the device comes from the first
+// that makes one. The first that has a Direct3D object answers the depth
+// check; when a CreateDevice fails, the next backend's is asked, with the
+// depth format its own check allows. When none makes a device, CreateDevice
+// raises a no_device failure whose text names each cause. Textures are
 // made by the helper object of the backend whose device they are for.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "d3d/backend.hpp"
 
@@ -18,10 +19,6 @@ struct named_backend {
     std::shared_ptr<backend> maker;
 };
 
-std::shared_ptr<backend> first_that_makes_a_device(named_backend first, named_backend second);
-
-// Which of the two made the device: 0 the first, 1 the second; raises
-// D3DERR_INVALIDCALL for a device neither made.
-int chosen_backend(const DirectX8& fallback_root, const IDirect3DDevice8& device);
+std::shared_ptr<backend> first_that_makes_a_device(std::vector<named_backend> backends);
 
 }  // namespace d3d

@@ -1,5 +1,5 @@
 // The fixed-function state the game can set, with the defaults a new device
-// starts from, shared by both devices.
+// starts from, shared by every device.
 #pragma once
 
 #include <cstdint>

@@ -269,13 +269,23 @@ picture load_from(rw_ptr rw, const std::string& path, const picture_request& req
 
 picture load_picture(const std::string& path, const picture_request& request) {
     const scaling how = checked_scaling(request);
-    namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::file_status status = fs::status(support::path_of(path), ec);
-    if (!fs::exists(status)) fail(D3DERR_NOTFOUND, path, "no such file", support::failure_kind::missing_file);
-    if (fs::is_directory(status)) fail(D3DERR_NOTFOUND, path, "is a folder, not a picture");
-    std::FILE* file = support::open_to_read(path);
-    if (!file) fail(D3DERR_NOTFOUND, path, std::string("cannot be opened: ") + std::strerror(errno));
+    if (std::filesystem::is_directory(support::path_of(path), ec))
+        fail(D3DERR_NOTFOUND, path, "is a folder, not a picture", support::failure_kind::unopenable_file);
+    support::open_refusal refused;
+    std::FILE* file = support::open_to_read(path, refused);
+    // Not there, or a folder on its way not there: missing. Anything else
+    // the system refuses (its permissions, a link loop, a named pipe) is
+    // named in the system's words.
+    if (!file && (refused.cause == ENOENT || refused.cause == ENOTDIR)) {
+        // A whole folder gone is named as the folder, not as its first file.
+        const std::filesystem::path folder = support::path_of(path).parent_path();
+        if (!folder.empty() && !std::filesystem::exists(folder, ec))
+            raise(D3DERR_NOTFOUND, "picture \"" + path + "\": its folder \"" + support::path_text(folder) + "\" is missing",
+                  {support::failure_kind::missing_folder, support::path_text(folder)});
+        fail(D3DERR_NOTFOUND, path, "no such file", support::failure_kind::missing_file);
+    }
+    if (!file) fail(D3DERR_NOTFOUND, path, "cannot be opened: " + refused.why, support::failure_kind::unopenable_file);
     rw_ptr rw(SDL_RWFromFP(file, SDL_TRUE));
     if (!rw) {
         std::fclose(file);

@@ -1,4 +1,4 @@
-// The picture loader behind CreateTextureFromFileEx, shared by both devices
+// The picture loader behind CreateTextureFromFileEx, shared by every device
 // so that a picture loads, scales, keys and fails the same way on each.
 // BMP files only, read, converted and stretched by SDL.
 #pragma once

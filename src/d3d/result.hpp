@@ -1,4 +1,4 @@
-// Raising the 3D layer's failures: every failing method of both devices
+// Raising the 3D layer's failures: every failing method of every device
 // goes through raise(), so the error carries the result code the original
 // API would have answered and a text saying which call failed and why.
 #pragma once

@@ -45,20 +45,9 @@ d3d::D3DVECTOR make_vector(float x, float y, float z) { return d3d::D3DVECTOR{x,
 
 namespace {
 
-// Whatever way the set-up ends, no picture is still being read after it.
-struct read_ahead_forgotten {
-    read_ahead_forgotten() = default;
-    read_ahead_forgotten(const read_ahead_forgotten&) = delete;
-    read_ahead_forgotten& operator=(const read_ahead_forgotten&) = delete;
-    ~read_ahead_forgotten() {
-        if (d3dx_object) d3dx_object->ForgetReadAhead();
-    }
-};
-
-}  // namespace
-
-bool init_direct3d() {
-    const read_ahead_forgotten settle;
+// The objects, the device and the scene; false, the failure kept, when any
+// step fails.
+bool make_device_and_scene() {
     setup_failure.clear();
     setup_failure_kind = {};
     const char* step = "making the DirectX root object";
@@ -107,6 +96,17 @@ bool init_direct3d() {
         return false;
     }
     return load_scene();
+}
+
+}  // namespace
+
+bool init_direct3d() {
+    // Whatever way the set-up ends, no picture is still being read after it.
+    // Where the session ends it midway (raised through here), the reading
+    // is left to end with the process.
+    const bool made = make_device_and_scene();
+    if (d3dx_object) d3dx_object->ForgetReadAhead();
+    return made;
 }
 
 }  // namespace initialize

@@ -30,12 +30,13 @@ constexpr std::array<const char*, fields_per_record> field_names = {"x", "y", "z
 // fails raises, naming the file and the cause.
 class cube_file {
 public:
-    explicit cube_file(const std::filesystem::path& path) : path_(support::path_text(path)), file_(support::open_to_read(path_)) {
+    explicit cube_file(const std::filesystem::path& path) : path_(support::path_text(path)) {
+        support::open_refusal refused;
+        file_ = support::open_to_read(path_, refused);
         if (!file_) {
-            const int cause = errno;
-            const auto kind = cause == ENOENT ? support::failure_kind::missing_file : support::failure_kind::damaged_file;
-            throw support::error(support::errc::file_not_found,
-                                 path_ + ": cannot open: " + (cause ? std::strerror(cause) : "unknown reason"),
+            const auto kind = refused.cause == ENOENT ? support::failure_kind::missing_file
+                                                      : support::failure_kind::unopenable_file;
+            throw support::error(support::errc::file_not_found, path_ + ": cannot open: " + refused.why,
                                  {kind, path_});
         }
     }
@@ -61,7 +62,7 @@ public:
 
 private:
     std::string path_;
-    std::FILE* file_;
+    std::FILE* file_ = nullptr;
 };
 
 // Reads the values of one file in order and names, in every error, the file,

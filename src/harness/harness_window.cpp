@@ -1,6 +1,6 @@
 #include "harness/harness_window.hpp"
 
-#include "d3d/choice/system_backend.hpp"
+#include "d3d/choice/device_plan.hpp"
 #include "d3d/gl/gl_backend.hpp"
 #include "shell/zarvo.hpp"
 
@@ -14,9 +14,10 @@ std::shared_ptr<d3d::backend> gl_backend_on(platform::sdl_windowing& window) {
 }
 
 std::shared_ptr<d3d::backend> system_backend_on(platform::sdl_windowing& window) {
-    window.make_for_opengl(d3d::system_draws_on_opengl_window());
-    return d3d::make_system_backend(
-        window.made_for_opengl(), platform::sdl_windowing::window_from_handle,
+    const d3d::device_plan plan = d3d::plan_devices();
+    window.make_for_opengl(plan.window() == d3d::window_kind::opengl);
+    return d3d::backend_for(
+        plan, platform::sdl_windowing::window_from_handle,
         [&window](int width, int height) { window.cover_with_back_buffer(width, height); },
         [&window] { return window.sdl_window(); });
 }

@@ -45,6 +45,10 @@ struct window_style {
 struct window_events {
     std::function<void()> load;
     std::function<void(int16_t key_code, int16_t shift)> key_down;
+    // The keys key_down acts on. Where the window shares the keyboard (the
+    // browser's page) only these reach the game; the others stay the
+    // browser's. Everywhere else every key is delivered.
+    std::vector<int16_t> keys_read;
     std::function<void(int16_t button, int16_t shift, float x, float y)> mouse_down;
     std::function<void(int16_t button, int16_t shift, float x, float y)> mouse_move;
     std::function<void(int16_t button, int16_t shift, float x, float y)> mouse_up;

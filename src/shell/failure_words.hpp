@@ -10,8 +10,10 @@
 namespace Zarvo {
 
 // The player's sentence for a set-up failure of the kind given (initialize's
-// setup_failure_kind): the file that is missing or damaged and how to get it
-// back, or that this computer cannot draw the game and what may help.
+// setup_failure_kind): the file that is missing or damaged (a picture with
+// the folder it belongs in) or the folder of pictures that is missing, and
+// how to get it back; or that this computer cannot draw the game and what
+// may help.
 std::string failure_in_players_words(const support::failure& what);
 
 // The failure box's text: the player's sentence, an empty line, then

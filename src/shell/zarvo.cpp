@@ -178,6 +178,7 @@ platform::window_events events() {
     platform::window_events e;
     e.load = load;
     e.key_down = key_down;
+    e.keys_read = {platform::key_escape};
     e.mouse_down = mouse_down;
     e.mouse_move = mouse_move;
     e.mouse_up = mouse_up;

@@ -8,7 +8,8 @@ namespace support {
 namespace {
 
 constexpr failure_kind kinds[] = {failure_kind::other, failure_kind::missing_file, failure_kind::damaged_file,
-                                  failure_kind::no_device};
+                                  failure_kind::no_device, failure_kind::missing_folder,
+                                  failure_kind::unopenable_file};
 
 }  // namespace
 
@@ -17,6 +18,8 @@ const char* failure_kind_name(failure_kind kind) {
         case failure_kind::missing_file: return "missing-file";
         case failure_kind::damaged_file: return "damaged-file";
         case failure_kind::no_device: return "no-device";
+        case failure_kind::missing_folder: return "missing-folder";
+        case failure_kind::unopenable_file: return "unopenable-file";
         case failure_kind::other: break;
     }
     return "other";

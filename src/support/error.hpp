@@ -25,21 +25,24 @@ inline constexpr int32_t bad_file = 52;
 }  // namespace errc
 
 // What kind of failure an error is, in the terms the player is told about
-// it: a file of the game's that is missing, one that is there but damaged
-// or unreadable, no 3D device on this computer, or anything else. The step
-// that raises the error knows which; the failure box's words follow it, so
-// rewording an error's text never changes what the player reads.
-enum class failure_kind { other, missing_file, damaged_file, no_device };
+// it: a file of the game's that is missing, one that is there but the
+// system will not open (its permissions, a link loop, a named pipe), one
+// that opened but is damaged or unreadable, a whole folder of the game's
+// that is missing, no 3D device on this computer, or anything else. The
+// step that raises the error knows which; the failure box's words follow
+// it, so rewording an error's text never changes what the player reads.
+enum class failure_kind { other, missing_file, damaged_file, no_device, missing_folder, unopenable_file };
 
-// Each kind's name ("missing-file", "damaged-file", "no-device", "other"),
-// as diagnostics and the test programs that are told a kind write it.
+// Each kind's name ("missing-file", "damaged-file", "no-device",
+// "missing-folder", "unopenable-file", "other"), as diagnostics and the
+// test programs that are told a kind write it.
 const char* failure_kind_name(failure_kind kind);
 // The kind of that name; false for a name that is none.
 bool failure_kind_named(std::string_view name, failure_kind& kind);
 
 struct failure {
     failure_kind kind = failure_kind::other;
-    std::string file{};  // for the file kinds: the file's path as the game named it
+    std::string file{};  // for the file kinds: the file's path as the game named it; the folder's for a folder
 };
 
 class error : public std::runtime_error {

@@ -12,7 +12,20 @@ namespace support {
 std::string path_text(const std::filesystem::path& path);
 std::filesystem::path path_of(const std::string& text);
 
-// std::fopen(text, "rb") with the name taken as UTF-8; errno says why not.
-std::FILE* open_to_read(const std::string& text);
+// Why a data file was not opened: the system's error number (0 when the
+// file is there but is no file the game can read to its end, such as a
+// named pipe or a device) and the words for it.
+struct open_refusal {
+    int cause = 0;
+    std::string why;
+};
+
+// The data file at `text` (the name taken as UTF-8) opened for reading in
+// binary, or null with `refused` saying why. Only what reads to an end
+// without waiting on anyone is opened: a named pipe, a device or a socket
+// is refused at once, without waiting for a writer, as is what the system
+// will not open. A folder opens where the system lets it (its reads then
+// fail).
+std::FILE* open_to_read(const std::string& text, open_refusal& refused);
 
 }  // namespace support

@@ -74,6 +74,10 @@ std::optional<std::string> why_no_symbolic_links();
 // of which fails), or nothing when it has one.
 std::optional<std::string> why_no_unreadable_proc_file();
 
+// Makes a named pipe (a FIFO) at `file`; false where the system has none
+// in its folders (Windows).
+bool make_named_pipe(const std::filesystem::path& file);
+
 // A file held open by this process so that no one else may open it, as
 // long as the hold lives; nothing on a system that has no such hold (then
 // `why_not` says why).

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,6 +144,8 @@ std::uintmax_t huge_file_size() { return std::uintmax_t{64} << 30; }
 std::optional<std::string> why_no_symbolic_links() { return std::nullopt; }
 
 std::optional<std::string> why_no_unreadable_proc_file() { return std::nullopt; }
+
+bool make_named_pipe(const std::filesystem::path& file) { return mkfifo(file.c_str(), 0644) == 0; }
 
 std::unique_ptr<exclusive_hold> hold_exclusively(const std::filesystem::path&, std::string& why_not) {
     why_not = "Linux has no open that keeps others from opening a file (its locks are advisory)";

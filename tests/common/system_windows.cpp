@@ -219,6 +219,8 @@ std::optional<std::string> why_no_unreadable_proc_file() {
     return "Windows has no /proc: a file held open without sharing is its file that cannot be read";
 }
 
+bool make_named_pipe(const std::filesystem::path&) { return false; }
+
 std::unique_ptr<exclusive_hold> hold_exclusively(const std::filesystem::path& file, std::string& why_not) {
     const HANDLE h = CreateFileW(file.wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) {

@@ -19,7 +19,8 @@
 
 #include "d3d/backend.hpp"
 #include "d3d/d3d9/d3d9_backend.hpp"
-#include "d3d/d3d9/d3d9_diagnostics.hpp"
+#include "d3d/inspect/d3d9_inspect.hpp"
+#include "d3d/inspect/device_inspect.hpp"
 #include "d3d/d3dx8_math.hpp"
 #include "d3d/gl/gl_backend.hpp"
 #include "d3d/gl/gl_device.hpp"
@@ -182,7 +183,7 @@ std::vector<uint16_t> drawn(rig& r, const scene& s, const pictures& p, bool repl
     s.draw(r, p);
     r.dev->EndScene();
     r.dev->Present(nullptr, nullptr, 0, nullptr);
-    return d3d9::is_d3d9(*r.dev) ? d3d9::read_target(*r.dev) : gl::read_target(*r.dev);
+    return read_drawn_target(*r.dev);
 }
 
 struct difference {

@@ -3,11 +3,14 @@
 #include "d3d/picture.hpp"
 #include "d3d/picture_read_ahead.hpp"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -235,6 +238,51 @@ TEST(picture, a_read_ahead_is_taken_once_and_only_for_its_own_request) {
     ahead.forget();
     std::filesystem::remove(b);
     EXPECT_THROW(ahead.take(b, keyed), support::error);
+}
+
+// A read that waits on something that never comes (a file system that
+// stopped answering) cannot hold the program: the wait for it watches, and
+// what the watch raises (the session's end) ends the wait, the take's and
+// the forget's, and the reader is left behind without being waited for.
+TEST(picture, the_wait_for_a_read_ahead_watches_and_a_raising_watch_ends_it) {
+    struct session_ended {};
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    const picture_request request{};
+    int looks = 0;
+    watch_picture_waits([&looks] {
+        if (++looks % 3 == 0) throw session_ended{};
+    });
+    {
+        picture_read_ahead ahead([released](const std::string&, const picture_request&) {
+            released.wait();
+            return picture{};
+        });
+        ahead.start("held.bmp", request);
+        EXPECT_THROW(ahead.take("held.bmp", request), session_ended);
+        EXPECT_EQ(looks, 3);
+        ahead.start("next.bmp", request);
+        EXPECT_THROW(ahead.forget(), session_ended);
+        EXPECT_EQ(looks, 6);
+    }  // gone while its reader is still held
+    watch_picture_waits({});
+    release.set_value();
+
+    // A read that ends in its own time is taken, watched all along.
+    int slow_looks = 0;
+    watch_picture_waits([&slow_looks] { ++slow_looks; });
+    picture_read_ahead ahead([](const std::string&, const picture_request&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        picture p;
+        p.width = 7;
+        return p;
+    });
+    ahead.start("slow.bmp", request);
+    EXPECT_EQ(ahead.take("slow.bmp", request).width, 7u);
+    EXPECT_GT(slow_looks, 0);
+    ahead.start("slow.bmp", request);
+    ahead.forget();
+    watch_picture_waits({});
 }
 
 TEST(picture, levels_count_the_chain) {

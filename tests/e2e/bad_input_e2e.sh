@@ -28,12 +28,22 @@ fail() {
 # The long-path case puts it 70 characters further down.
 app="$work/app"
 [ "$case_name" != frame-missing-long-path ] || app="$work/a-folder-of-games-with-a-long-name/and-a-second-one-below-it/zarvo"
+if [ "$case_name" = folder-too-long ]; then
+  # A folder of 4,080 bytes, in parts of 200: the game starts from it, but
+  # the system opens no textures/wtbk0.bmp below it (4,096 bytes or more).
+  app="$work/app"
+  while [ $((${#app} + 201)) -le 4080 ]; do app="$app/$(printf 'd%.0s' $(seq 1 200))"; done
+  app="$app/$(printf 'e%.0s' $(seq 1 $((4080 - ${#app} - 1))))"
+fi
 copy_game "$app" "$zarvo" "$build"
 
 # Each box the game shows is recorded by its box program as it is shown:
 # its title, then its lines as "| line |width in pixels" (box-record.txt).
+# as_player: a command that runs what follows as the player, when the
+# case plays as a user of its own (nothing otherwise).
+as_player=()
 start() {  # env assignments...: starts the program with them
-  env "$@" timeout -k 5 60 "$app/zarvo" >"$work/out" 2>"$work/err" &
+  env "$@" "${as_player[@]}" timeout -k 5 60 "$app/zarvo" >"$work/out" 2>"$work/err" &
   pid=$!
 }
 
@@ -43,6 +53,7 @@ close_help_box() {
   local box
   box=$(wait_window Zarvo)
   xdotool windowactivate --sync "$box" key --clearmodifiers Return
+  help_closed_ns=$(date +%s%N)
 }
 
 # The box that says why, after the line has reached standard error: titled
@@ -58,6 +69,10 @@ close_cause_box() {  # what the sentence names
     sleep 0.05
   done
   [ "$(boxes_shown)" -ge 2 ] || fail "no box after the help box"
+  echo "the box came $((($(date +%s%N) - help_closed_ns) / 1000000)) ms after the help box closed"
+  if [ -n "$box_within_ms" ] && [ $((($(date +%s%N) - help_closed_ns) / 1000000)) -gt "$box_within_ms" ]; then
+    fail "the box came later than $box_within_ms ms"
+  fi
   box=$(wait_window Zarvo none box)
   wait_drawn "$box" "$work/box.png"
   kill -0 "$pid" 2>/dev/null || fail "the program ended with its box up"
@@ -109,6 +124,7 @@ cube="$app/cube.dat"
 frame="$app/textures/frame.bmp"
 cube_is="The file cube.dat, which holds the cube's shape,"
 env_vars=()
+box_within_ms=""
 case "$case_name" in
   cube-missing)
     rm "$cube"
@@ -151,7 +167,42 @@ case "$case_name" in
     names="$cube_is is damaged or cannot be read"; line="$cube: cannot read: Input/output error$" ;;
   cube-link-loop)
     rm "$cube"; ln -s cube.dat "$cube"
-    names="$cube_is is damaged or cannot be read"; line="$cube: cannot open: Too many levels of symbolic links$" ;;
+    names="$cube_is cannot be opened"; line="$cube: cannot open: Too many levels of symbolic links$" ;;
+  cube-named-pipe | frame-named-pipe | wtbk[0-4]-named-pipe)
+    # A named pipe no one writes to: refused at once, never waited on (the
+    # box within 2 s, asserted at 5 s on a loaded machine).
+    file=${case_name%-named-pipe}
+    case "$file" in cube) file=$cube ;; frame) file=$frame ;; *) file="$app/textures/$file.bmp" ;; esac
+    rm "$file"; mkfifo "$file"
+    box_within_ms=5000
+    if [ "$file" = "$cube" ]; then
+      names="$cube_is cannot be opened"; line="^zarvo: cannot start: $cube: cannot open: a named pipe, not a regular file$"
+    else
+      names="The picture $(basename "$file") cannot be opened"
+      line="^zarvo: cannot start: picture \"$file\": cannot be opened: a named pipe, not a regular file \(D3DERR_NOTFOUND\)$"
+    fi ;;
+  frame-link-loop)
+    rm "$frame"; ln -s frame.bmp "$frame"
+    names="The picture frame.bmp cannot be opened"
+    line="picture \"$frame\": cannot be opened: Too many levels of symbolic links \(D3DERR_NOTFOUND\)$" ;;
+  textures-unreadable)
+    # The pictures' folder another user's, closed to others (mode 700), the
+    # game played by a user of its own; as that user, the folder closed to
+    # all (root's reads pass every permission).
+    if [ "$(id -u)" = 0 ]; then
+      chmod 755 "$work"
+      chmod 666 "$app/box-record.txt"
+      mkdir -m 700 "$work/cache" && chown nobody "$work/cache"
+      env_vars=(XDG_CACHE_HOME="$work/cache" MESA_SHADER_CACHE_DIR="$work/cache")
+      as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+      chmod 700 "$app/textures"
+    else
+      chmod 000 "$app/textures"
+      also_remove_mode() { chmod 755 "$app/textures" 2>/dev/null || true; end_and_clean_up; }
+      trap also_remove_mode EXIT
+    fi
+    names="The picture frame.bmp cannot be opened"
+    line="^zarvo: cannot start: picture \"$frame\": cannot be opened: Permission denied \(D3DERR_NOTFOUND\)$" ;;
   cube-endless-value)
     head -c 300000 /dev/zero | tr '\0' 1 >"$cube"
     names="$cube_is is damaged"; line="is not a number \(longer than 1024 characters\)$" ;;
@@ -168,7 +219,7 @@ case "$case_name" in
     names="The picture wtbk3.bmp is missing"; line="picture \"$app/textures/wtbk3.bmp\": no such file \(D3DERR_NOTFOUND\)$" ;;
   frame-folder)
     rm "$frame"; mkdir "$frame"
-    names="The picture frame.bmp is damaged or cannot be read"
+    names="The picture frame.bmp cannot be opened"
     line="picture \"$frame\": is a folder, not a picture \(D3DERR_NOTFOUND\)$" ;;
   frame-unreadable)
     rm "$frame"; ln -s /proc/self/mem "$frame"
@@ -217,6 +268,52 @@ case "$case_name" in
     rm "$app/zarvo-box"
     start
     expect_one_line "^zarvo: Unhandled error [0-9]+: cannot show the message box: $app/zarvo-box: No such file or directory$"
+    exit 0 ;;
+  box-program-writable)
+    # A box program anyone could have put there or changed: not run, and
+    # the game says why.
+    chmod 777 "$app/zarvo-box"
+    start
+    expect_one_line "^zarvo: Unhandled error [0-9]+: cannot show the message box: $app/zarvo-box is not run: it can be written by anyone \(mode 0777\)$"
+    exit 0 ;;
+  box-folder-writable)
+    chmod 777 "$app"
+    start
+    expect_one_line "^zarvo: Unhandled error [0-9]+: cannot show the message box: $app/zarvo-box is not run: its folder $app can be written by anyone \(mode 0777\)$"
+    exit 0 ;;
+  box-reply-held)
+    # A box program that cannot show its box, whose reply carries escape
+    # sequences, and which leaves behind a process of a group of its own
+    # holding the reply's pipe: the game ends with 1 all the same, as soon
+    # as the box program has, and standard error gets printable text only.
+    cat >"$app/zarvo-box" <<'BOX'
+#!/bin/sh
+cat >/dev/null
+setsid sleep 60 &
+echo $! >>"$(dirname "$0")/holders"
+printf 'no box \033[31mred\033]0;title\007\n'
+exit 1
+BOX
+    chmod 755 "$app/zarvo-box"
+    start
+    started_ns=$(date +%s%N)
+    status=0
+    wait "$pid" || status=$?
+    pid=""
+    ms=$((($(date +%s%N) - started_ns) / 1000000))
+    for holder in $(cat "$app/holders"); do kill "$holder" 2>/dev/null || true; done
+    echo "ended in $ms ms, status $status"
+    [ "$status" = 1 ] || fail "exit status $status, expected 1"
+    [ "$ms" -lt 5000 ] || fail "took $ms ms to end"
+    [ -s "$app/holders" ] || fail "the box program left nothing behind"
+    ! grep -q "$(printf '\033')" "$work/err" || fail "standard error has an escape byte"
+    grep -q '^zarvo: Unhandled error [0-9]*: cannot show the message box: zarvo-box no box ?\[31mred?\]0;title??$' "$work/err" ||
+      fail "standard error does not give the reply as printable text"
+    cat "$work/err"
+    exit 0 ;;
+  folder-too-long)
+    start
+    expect_one_line "^zarvo: Unhandled error [0-9]+: cannot show the message box: the game's folder's name is 4080 bytes long: this system opens no file whose name, folder and all, is 4096 bytes or more"
     exit 0 ;;
   display-gone)
     # A display number no server has.

@@ -14,13 +14,18 @@
 // pixels; each file that fails to load named; installable and playing
 // offline, a new build never mixed with the old; Esc ends the game and the
 // page says so; a data file missing from the package brings the failure
-// dialog naming it; ?data= takes a package's name and nothing else.
+// dialog naming it, a browser without WebGL 2 the one saying so; ?data=
+// takes a package's name and nothing else; the browser's own keys stay the
+// browser's.
 //
-//   node page_e2e.mjs WEB_BUILD LINUX_BUILD CASE
+//   node page_e2e.mjs WEB_BUILD LINUX_BUILD CASE [ENGINE]
 //     CASE: help | first-frame | quarter-turn | snap-back | orbit | letterbox | escape |
 //           wtbk3-missing | frame-missing | touch-slices | touch-snap-back | touch-orbit |
 //           touch-page | touch-help | paced | context-lost | sharp | load-fails | offline |
-//           data-name
+//           data-name | no-webgl2 | browser-keys
+//     ENGINE: chromium (unless given) | firefox | webkit (browser.mjs); a
+//             case that needs what the engine's automation cannot do says
+//             so and answers 77 (skipped)
 //
 // WEB_BUILD holds the page, alone in page/ (served from there, as make
 // serve-web serves it), and under tests/e2e_web/ the test programs and
@@ -34,11 +39,11 @@ import { appendFileSync, copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSyn
 import os from 'node:os';
 import path from 'node:path';
 
-import { gameViewport, launch, newPage, NotThere, TimedOut, waitUntil } from './browser.mjs';
+import { consoleLines, engines, gameViewport, launch, newPage, NotThere, TimedOut, waitUntil } from './browser.mjs';
 import { compareTargets } from './targets.mjs';
 import { serve } from './server.mjs';
 
-const [webBuild, linuxBuild, caseName] = process.argv.slice(2);
+const [webBuild, linuxBuild, caseName, engine = 'chromium'] = process.argv.slice(2);
 // The test programs and pages built for the web, served beside the page.
 const testFolder = path.join(webBuild ?? '.', 'tests/e2e_web');
 // The page's sources (its service worker's template and maker).
@@ -50,8 +55,8 @@ const fail = (what) => {
   throw new Failure(what);
 };
 
-const work = mkdtempSync(path.join(os.tmpdir(), `zarvo-web-${caseName}-`));
-const log = path.join(work, 'chromium.log');
+const work = mkdtempSync(path.join(os.tmpdir(), `zarvo-web-${engine}-${caseName}-`));
+const log = path.join(work, `${engine}.log`);
 const say = (line) => console.log(line);
 
 // A program of the build, under a time limit; its standard output.
@@ -77,7 +82,8 @@ function keep(bmp, name) {
   const shots = process.env.ZARVO_E2E_SHOTS;
   if (!shots) return;
   mkdirSync(shots, { recursive: true });
-  copyFileSync(bmp.replace(/\.bmp$/, '.png'), path.join(shots, `${caseName}-${name}.png`));
+  const prefix = engine === 'chromium' ? '' : `${engine}-`;
+  copyFileSync(bmp.replace(/\.bmp$/, '.png'), path.join(shots, `${prefix}${caseName}-${name}.png`));
 }
 
 // --- The page --------------------------------------------------------------
@@ -957,8 +963,11 @@ cases['first-frame'] = async (browser, note, url) => {
   // llvmpipe: a pixel may be one step of a channel off anywhere, and a few
   // along the edges of the stickers (where the two rasterize a boundary
   // pixel to different sides) more than that: at most this share
-  // of the picture (0.1 % unless ZARVO_WEB_TARGET_SHARE says otherwise).
-  const share = Number(process.env.ZARVO_WEB_TARGET_SHARE ?? 0.001);
+  // of the picture (0.1 % unless ZARVO_WEB_TARGET_SHARE says otherwise;
+  // Firefox's WebGL on llvmpipe is closer to the Linux build (0.3 % of the
+  // pixels differ at all) but settles the seams between the cubies
+  // otherwise, by up to 9 steps in 0.18 % of the picture: 0.25 % there).
+  const share = Number(process.env.ZARVO_WEB_TARGET_SHARE ?? (engine === 'firefox' ? 0.0025 : 0.001));
   const over = [];
   for (const [n, base64] of Object.entries(result.targets)) {
     const web = Buffer.from(base64, 'base64');
@@ -979,25 +988,34 @@ cases['first-frame'] = async (browser, note, url) => {
 // the game's words naming the file, then the game ends with status 1.
 async function missingPicture(browser, note, url, picture) {
   const page = await openGame(browser, note, url, `data=${missingPackage(picture)}`);
+  const { line, cause } = await failureAfterHelp(page);
+  if (!cause.includes(picture)) fail(`the failure does not name ${picture}: ${line}`);
+  // The file as the game named it, between the quotes of the cause.
+  const file = cause.slice(cause.indexOf('"') + 1, cause.indexOf('"', cause.indexOf('"') + 1));
+  await failureEnds(page, boxWords('fails', 'missing-file', file, line));
+  say(`the failure dialog named ${picture} (${cause}); status 1`);
+}
+
+// The help, closed, then the failure dialog: the line the game wrote on
+// standard error (which the box repeats for a bug report) and its cause.
+async function failureAfterHelp(page) {
   sameBox(await waitDialog(page, 'the help dialog'), boxWords('help'), 'the help dialog');
   await closeDialog(page, 'Enter');
   await waitUntil(page, 'the failure dialog did not open', 60, () =>
     window.zarvoPage.boxes.length >= 2 && document.getElementById('box')?.open === true);
-  const seen = await dialog(page);
-  // What standard error got, which the box repeats for a bug report.
-  const line = page.consoleLines.find((l) => l.startsWith('zarvo: cannot start: '));
+  const line = (await consoleLines(page)).find((l) => l.startsWith('zarvo: cannot start: '));
   if (!line) fail('the game wrote no "zarvo: cannot start:" line');
-  const cause = line.slice('zarvo: cannot start: '.length);
-  if (!cause.includes(picture)) fail(`the failure does not name ${picture}: ${line}`);
-  // The file as the game named it, between the quotes of the cause.
-  const file = cause.slice(cause.indexOf('"') + 1, cause.indexOf('"', cause.indexOf('"') + 1));
-  sameBox(seen, boxWords('fails', 'missing-file', file, line), 'the failure dialog');
+  return { line, cause: line.slice('zarvo: cannot start: '.length) };
+}
+
+// The failure dialog says WANT; closing it ends the game with status 1.
+async function failureEnds(page, want) {
+  sameBox(await dialog(page), want, 'the failure dialog');
   keep(await shoot(page, 'failure'), 'dialog');
   await closeDialog(page, 'click');
   const status = await waitUntil(page, 'the game did not end after the failure dialog', 30, () =>
     window.zarvoPage.state === 'ended' && { status: window.zarvoPage.exitStatus });
   if (status.status !== 1) fail(`the game ended with status ${status.status} after the failure, not 1`);
-  say(`the failure dialog named ${picture} (${cause}); status 1`);
 }
 
 // The name of a data package like the page's, lacking textures/PICTURE,
@@ -1011,12 +1029,87 @@ function missingPackage(picture) {
 cases['wtbk3-missing'] = (browser, note, url) => missingPicture(browser, note, url, 'wtbk3.bmp');
 cases['frame-missing'] = (browser, note, url) => missingPicture(browser, note, url, 'frame.bmp');
 
+cases['no-webgl2'] = async (browser, note, url) => {
+  // A browser without WebGL 2 (started so): the failure dialog in the
+  // game's words, and its line for a bug report naming WebGL 2 and what the
+  // browser said when it refused a context, not the desktop's OpenGL.
+  const page = await openGame(browser, note, url);
+  const refusal = await page.evaluate(() => {
+    const canvas = document.createElement('canvas');
+    let said = '';
+    canvas.addEventListener('webglcontextcreationerror', (e) => { said = e.statusMessage; });
+    return { webgl2: canvas.getContext('webgl2') !== null, said };
+  });
+  if (refusal.webgl2) fail('the browser started without WebGL 2 gives it');
+  const { line, cause } = await failureAfterHelp(page);
+  if (!/no WebGL 2 context/.test(cause) || /OpenGL 3\.3/.test(cause)) fail(`the failure does not name WebGL 2: ${line}`);
+  if (refusal.said && !cause.includes(refusal.said)) fail(`the failure does not say what the browser said (${refusal.said}): ${line}`);
+  await failureEnds(page, boxWords('fails', 'no-device', '', line));
+  say(`without WebGL 2: ${cause}; status 1`);
+};
+
+// Keys the browser itself acts on, which the game does not read.
+const browserKeys = [['Control', 'KeyL'], ['Control', 'KeyT'], ['Control', 'KeyW'], ['F5'], ['F11'], ['Tab']];
+
+cases['browser-keys'] = async (browser, note, url) => {
+  // While the game runs, the browser's own keys keep their action: no
+  // keydown of theirs is prevented (their action itself is the browser
+  // window's, which a test's browser may not have). Esc still reaches the
+  // game and ends it.
+  const page = await startGame(browser, note, url);
+  await page.evaluate(() => {
+    window.zarvoKeys = [];
+    window.addEventListener('keydown', (e) => window.zarvoKeys.push(e), { capture: true });
+  });
+  const taken = [];
+  for (const chord of browserKeys) {
+    for (const key of chord) await page.keyboard.down(key);
+    for (const key of [...chord].reverse()) await page.keyboard.up(key);
+    const last = chord[chord.length - 1];
+    const seen = await page.evaluate((code) => {
+      const down = window.zarvoKeys.filter((e) => e.code === code);
+      return { count: down.length, prevented: down.some((e) => e.defaultPrevented) };
+    }, last);
+    if (seen.count !== 1) fail(`${chord.join('+')} reached the page ${seen.count} times, not once`);
+    if (seen.prevented) taken.push(chord.join('+'));
+  }
+  if (taken.length) fail(`the game took the browser's keys: ${taken.join(', ')} had their keydown prevented`);
+  await framesPass(page, 2);
+  const state = await page.evaluate(() => window.zarvoPage.state);
+  if (state !== 'running') fail(`the game is ${state} after the browser's keys, not running`);
+  await endGame(page);
+  const esc = await page.evaluate(() => window.zarvoKeys.filter((e) => e.key === 'Escape').map((e) => e.defaultPrevented));
+  say(`${browserKeys.map((c) => c.join('+')).join(', ')} left to the browser; Esc ended the game` +
+      (esc.every((p) => p) ? ' (its keydown the game\'s)' : ''));
+};
+
 // --- Running a case ------------------------------------------------------------
+
+// The cases that need a browser started otherwise.
+const launchWith = { 'no-webgl2': { webgl2: false } };
+// What the cases need of an engine's automation beyond a page, its
+// keyboard, its mouse and its screenshots: the touch cases an emulated
+// phone, touched through the DevTools protocol (Chromium's alone).
+const needs = {
+  'touch-slices': ['touch'], 'touch-snap-back': ['touch'], 'touch-orbit': ['touch'], 'touch-page': ['touch'],
+  'touch-help': ['touch'], paced: ['touch'], sharp: ['touch'],
+  // The manifest, the installability check and the network cut off.
+  offline: ['devtools'],
+};
 
 async function main() {
   if (!cases[caseName]) {
     console.error(`page_e2e: unknown case ${caseName} (one of ${Object.keys(cases).join(', ')})`);
     return 2;
+  }
+  if (!engines[engine]) {
+    console.error(`page_e2e: unknown engine ${engine} (one of ${Object.keys(engines).join(', ')})`);
+    return 2;
+  }
+  const lacking = (needs[caseName] ?? []).filter((n) => engines[engine].lacks.includes(n));
+  if (lacking.length) {
+    console.log(`page_e2e ${caseName}: skipped in ${engine}, whose automation has no ${lacking.join(', ')}`);
+    return 77;
   }
   const pageFolder = path.join(webBuild, 'page');
   for (const f of [path.join(pageFolder, 'index.html'), path.join(pageFolder, 'zarvo.wasm'), viewCheck]) {
@@ -1029,12 +1122,12 @@ async function main() {
   let browser;
   try {
     let note;
-    ({ browser, note } = await launch(log));
+    ({ browser, note } = await launch(log, gameViewport, launchWith[caseName], engine));
     await cases[caseName](browser, note, site.url, site);
     return 0;
   } catch (e) {
     console.error(`page_e2e ${caseName}: ${[Failure, TimedOut, NotThere].some((c) => e instanceof c) ? e.message : e.stack}`);
-    console.error(`(the browser's log: ${log})`);
+    console.error(`(the ${engine} browser's log: ${log})`);
     return 1;
   } finally {
     await browser?.close().catch(() => {});
@@ -1043,5 +1136,5 @@ async function main() {
 }
 
 const status = await main();
-if (status === 0 && !process.env.ZARVO_E2E_KEEP) rmSync(work, { recursive: true, force: true });
+if (status !== 1 && !process.env.ZARVO_E2E_KEEP) rmSync(work, { recursive: true, force: true });
 process.exit(status);

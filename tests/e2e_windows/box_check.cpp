@@ -8,6 +8,8 @@
 //                                    that failed with a failure of KIND (missing-file,
 //                                    damaged-file, no-device, other) about FILE and
 //                                    printed LINE, and OK
+//   box_check read TITLE             the one box titled TITLE (the installer's,
+//                                    say): only prints what it shows
 //
 // Prints what the box shows, one "text: LINE" per line and "button: LABEL".
 // Answers 0 when the box shows what was asked, 1 when it shows something
@@ -21,23 +23,9 @@
 #include "shell/failure_words.hpp"
 #include "shell/zarvo.hpp"
 #include "support/error.hpp"
+#include "wide_text.hpp"
 
 namespace {
-
-std::string utf8(const std::wstring& w) {
-    if (w.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
-
-std::wstring wide(const std::string& s) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
-}
 
 // A window's text, asked of the window itself (it may be another process's).
 std::string text_of(HWND window) {
@@ -109,7 +97,7 @@ BOOL CALLBACK consider(HWND window, LPARAM into) {
 }
 
 int usage() {
-    std::cerr << "usage: box_check help | box_check fails KIND FILE LINE" << std::endl;
+    std::cerr << "usage: box_check help | box_check fails KIND FILE LINE | box_check read TITLE" << std::endl;
     return 2;
 }
 
@@ -117,8 +105,14 @@ int usage() {
 
 int main(int argc, char** argv) {
     std::vector<std::string> want;
+    std::string title = Zarvo::help_title;
+    bool read_only = false;
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "help") want = lines_of(Zarvo::help_text);
+    else if (args.size() == 2 && args[0] == "read") {
+        title = args[1];
+        read_only = true;
+    }
     else if (support::failure what; args.size() == 4 && args[0] == "fails" &&
                                     support::failure_kind_named(args[1], what.kind)) {
         what.file = args[2];
@@ -127,10 +121,10 @@ int main(int argc, char** argv) {
         return usage();
     }
 
-    search s{wide(Zarvo::help_title), {}};
+    search s{wide(title), {}};
     EnumWindows(consider, reinterpret_cast<LPARAM>(&s));
     if (s.found.size() != 1) {
-        std::cerr << "box_check: " << s.found.size() << " boxes titled " << Zarvo::help_title << " are up, not one"
+        std::cerr << "box_check: " << s.found.size() << " boxes titled " << title << " are up, not one"
                   << std::endl;
         return 1;
     }
@@ -138,6 +132,7 @@ int main(int argc, char** argv) {
     for (const std::string& line : b.lines) std::cout << "text: " << line << "\n";
     for (const std::string& label : b.buttons) std::cout << "button: " << label << "\n";
     std::cout.flush();
+    if (read_only) return 0;
     // Trailing blanks are the text's own (the help's first line has some);
     // the box shows them as they are.
     if (b.lines != want) {

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "d3d/backend.hpp"
-#include "d3d/choice/system_backend.hpp"
+#include "d3d/inspect/device_inspect.hpp"
 #include "graphics/initialize.hpp"
 #include "harness/harness_window.hpp"
 #include "shell/zarvo.hpp"

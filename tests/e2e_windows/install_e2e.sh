@@ -18,6 +18,7 @@
 #                 into its Zarvo folder; the install and the uninstall leave
 #                 those files as they were.
 #   typed-folder  the same folder typed on the installer's Directory page:
+#                 a box says why Zarvo goes into a folder of its own there,
 #                 the page then shows its Zarvo folder, and Install again
 #                 installs there; the other program's files stay.
 #   home-folder   /D= the user's home: Zarvo goes into its Zarvo folder,
@@ -25,8 +26,26 @@
 #                 EstimatedSize.
 #   uninstall-while-playing  the game runs from the install: the uninstaller
 #                 ends with status 2 and removes nothing (the entry, the
-#                 shortcut and every file stay), the quiet uninstall too;
-#                 once the game has ended it removes everything.
+#                 shortcut and every file stay), the entry's quiet
+#                 uninstall too, run as a package manager runs it; once the
+#                 game has ended it removes everything, with status 0.
+#   second-install  installed with /D= elsewhere, then setup.exe /S again (an
+#                 update): into the same folder, nothing in Program Files;
+#                 /D= a third folder is refused with status 2; the Directory
+#                 page shows the installed folder, and says why when another
+#                 is typed.
+#   update-per-user  installed with /CurrentUser, then setup.exe /S by an
+#                 administrator: the per-user install is updated, no second
+#                 Zarvo for every user.
+#   unlisted-copy  a copy of the install that no entry names: its
+#                 uninstall.exe removes its own files and nothing of the
+#                 listed install (its entry, shortcut and files stay).
+#   update-while-playing  setup.exe /S while the game runs from the install:
+#                 status 2 and no file written; once the game has ended the
+#                 update writes the files.
+#   update-while-playing-shown  the same with the installer's pages: its box
+#                 says "Zarvo is running. Close the game, then choose
+#                 Retry."; the game closed and Retry chosen, it installs.
 #   per-user-by-admin  installed with /CurrentUser, then uninstall.exe /S
 #                 started directly (no /CurrentUser): this user's entry, the
 #                 shortcut and the folder all go.
@@ -44,12 +63,30 @@ case_name=$5
 here=$(cd "$(dirname "$0")" && pwd)
 wine_run=$here/../../scripts/wine-run.sh
 check=$linux_build/tests/e2e/game_check
+# the build's Windows programs that read the installer's boxes and run the
+# entry's commands
+box_check=$(dirname "$setup")/tests/e2e_windows/box_check.exe
+entry_command=$(dirname "$setup")/tests/e2e_windows/entry_command.exe
 # shellcheck source=../e2e/x_windows.sh
 source "$here/../e2e/x_windows.sh"
 need_display install_e2e
 : "${ZARVO_WINEPREFIX:?run under scripts/with-wine.sh}"
 [ -x "$check" ] || { echo "install_e2e: $check is missing (build the Linux tree's tests)" >&2; exit 1; }
+for program in "$box_check" "$entry_command"; do
+  [ -f "$program" ] || { echo "install_e2e: $program is not built" >&2; exit 1; }
+done
 scratch_folder zarvo-install-e2e
+# The cases share one Wine prefix, and an install finds the one before it:
+# whatever a failed case left (its entries, folders and shortcuts) goes
+# when it ends, so that the next case starts with no Zarvo.
+forget_installs() {
+  local k
+  for k in 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zarvo' \
+           'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zarvo'; do
+    timeout -k 5 30 "$wine_run" reg delete "$k" /f /reg:64 </dev/null >/dev/null 2>&1 || true
+  done
+}
+trap 'forget_installs; end_and_clean_up' EXIT
 
 fail() {
   echo "install_e2e $case_name: $*" >&2
@@ -158,8 +195,10 @@ kind_of_install() {  # all|current
     default_dir="$(windows_variable LOCALAPPDATA)\\Programs\\Zarvo"
     lnk_dir="$(windows_variable APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs"
   fi
+  root=${key%%\\*}
   lnk="$lnk_dir\\Zarvo.lnk"
   unix_lnk=$(unix_path "$lnk")
+  also_remove+=("$unix_lnk")
 }
 
 # setup.exe run silently with $params and any more switches; the folder
@@ -170,10 +209,16 @@ install_silently() {  # expected folder, more switches...
   step "installing: $(basename "$setup") $params $*"
   # shellcheck disable=SC2086
   wine_tool out 180 "$setup" $params "$@" || fail "the installer ended with status $?"
+  installed_into "$expected"
+}
+# The entry names folder $1 ($dir, $unix_dir), which holds the zip's files
+# and uninstall.exe.
+installed_into() {  # expected folder
   query_entry "$key" || fail "no uninstall entry $key"
   dir=$(reg_value "$key" InstallLocation)
-  [ "$dir" = "$expected" ] || fail "installed into '$dir', expected '$expected'"
   unix_dir=$(unix_path "$dir")
+  also_remove+=("$unix_dir")
+  [ "$dir" = "$1" ] || fail "installed into '$dir', expected '$1'"
   [ -d "$unix_dir" ] || fail "$dir is not there"
   files_in "$unix_dir" >"$work/installed.files"
   (cat "$work/zip.files"; echo uninstall.exe) | LC_ALL=C sort | diff - "$work/installed.files" >"$work/diff" ||
@@ -181,19 +226,25 @@ install_silently() {  # expected folder, more switches...
   echo "installed into $dir"
 }
 
-# The entry's quiet uninstall, waited for until the entry has gone (the
-# uninstaller copies itself out of the folder and runs from there, so its
-# own end is no sign that it has finished); then the folder and the
-# shortcut must be gone too.
+# The entry's quiet uninstall, run as a package manager runs it: its
+# status is 0 and the entry has gone when it ends; the folder (emptied by
+# a moment later, see zarvo.nsi) and the shortcut must be gone too.
 uninstall_quietly() {
-  local quiet
-  query_entry "$key" || fail "no uninstall entry $key"
-  quiet=$(reg_value "$key" QuietUninstallString)
-  step "uninstalling: $quiet"
-  uninstall_and_wait_for_the_entry "$quiet"
+  step "uninstalling: the entry's QuietUninstallString"
+  quiet_uninstall_status
+  [ "$quiet_status" = 0 ] || fail "the quiet uninstall ended with status $quiet_status"
   query_entry "$key" && fail "the uninstall entry $key is still there"
   everything_gone
 }
+quiet_uninstall_status() {  # into $quiet_status
+  quiet_status=0
+  wine_tool out 120 "$entry_command" "$root" QuietUninstallString || quiet_status=$?
+  tr -d '\r' <"$work/out" | grep '^command: ' || fail "no QuietUninstallString was run"
+}
+# uninstall.exe started directly, as NSIS starts it: it copies itself out
+# of the folder and runs from there, so its own end is no sign that it
+# has finished; it is waited for until the entry has gone or the copy
+# has ended.
 uninstall_and_wait_for_the_entry() {  # command line
   eval "set -- $(printf '%s' "$1" | sed 's/\\/\\\\/g')"
   wine_tool out 120 "$@" || fail "the uninstaller ended with status $?"
@@ -320,6 +371,81 @@ every_file_still_there() {  # when
   echo "$1: the entry, the shortcut and all $(wc -l <"$work/installed.files") files are there"
 }
 
+# The game started by game_up_from_install closed: its help box with
+# Return, then Esc in its window; status 0.
+end_the_game() {
+  step "the game ended with Esc"
+  xdotool windowactivate --sync "$box" key --clearmodifiers Return
+  wait_gone "$box"
+  main=$(wait_window Zarvo)
+  wait_covers_screen "$main"
+  xdotool windowactivate --sync "$main"
+  escape_and_wait
+  [ "$status" = 0 ] || fail "exit status $status after Esc, expected 0"
+}
+
+# The installed README.txt made an older version's, so that an update's
+# writing it shows.
+old_version_readme() {
+  printf 'Zarvo 0.9\r\n' >"$unix_dir/README.txt"
+}
+readme_is_the_zips() {  # after what
+  cmp -s "$work/unzipped/zarvo/README.txt" "$unix_dir/README.txt" || fail "after $1, README.txt is not the new one"
+  echo "after $1, README.txt is the new version's"
+}
+# Each installed file's time and size.
+stamps() { (cd "$unix_dir" && find . -type f -printf '%T@ %s %p\n' | LC_ALL=C sort); }
+
+# setup.exe with its pages, up to its Directory page ($page); $pid is the
+# installer's process.
+folder_page_title="Zarvo $version Setup: Installation Folder"
+start_setup_shown() {
+  timeout -k 5 120 "$wine_run" "$setup" </dev/null >"$work/out" 2>&1 &
+  pid=$!
+  page=$(wait_window "$folder_page_title")
+}
+# A folder typed over the page's, then Install (Return).
+type_on_folder_page() {  # folder
+  xdotool windowactivate --sync "$page" key --clearmodifiers ctrl+a type --delay 20 "$1"
+  xdotool key --clearmodifiers Return
+}
+# Install on the Directory page, then Close on the Completed page: status 0
+# and the install in folder $1, checked as install_silently does.
+finish_setup_shown() {  # expected folder
+  xdotool windowactivate --sync "$page" key --clearmodifiers Return
+  done_page=$(wait_window "Zarvo $version Setup: Completed")
+  xdotool windowactivate --sync "$done_page" key --clearmodifiers Return
+  status=0
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" = 0 ] || fail "the installer ended with status $status"
+  installed_into "$1"
+}
+# What the window titled $1 shows, read from Windows' side (box_check), must
+# hold the line $2.
+read_box() {  # title, line, what it is
+  wine_tool box 30 "$box_check" read "$1" || fail "$3 could not be read: $(cat "$work/box")"
+  tr -d '\r' <"$work/box" >"$work/box.lines"
+  grep -qxF -- "$2" "$work/box.lines" || fail "$3 does not show '$2': $(cat "$work/box.lines")"
+  echo "$3 shows '$2'"
+}
+# The installer's message box ($installer_box): up, and its text and
+# buttons exactly those given.
+installer_box_says() {  # text, buttons...
+  local text=$1 b
+  shift
+  installer_box=$(wait_window "Zarvo $version Setup")
+  wine_tool box 30 "$box_check" read "Zarvo $version Setup" || fail "the installer's box could not be read"
+  tr -d '\r' <"$work/box" >"$work/box.lines"
+  { echo "text: $text"; for b in "$@"; do echo "button: $b"; done; } | diff - "$work/box.lines" >"$work/diff" ||
+    fail "the installer's box does not show what was expected: $(cat "$work/diff")"
+  echo "the installer's box: $text ($*)"
+}
+close_installer_box() {
+  xdotool windowactivate --sync "$installer_box" key --clearmodifiers Return
+  wait_gone "$installer_box"
+}
+
 case "$case_name" in
   all-users) install_and_play all ;;
   zip-no-display)
@@ -355,28 +481,16 @@ case "$case_name" in
     also_remove+=("$shared")
     lay_foreign_files "$shared"
     step "setup.exe with its pages: C:\shared typed on the Directory page, then Install"
-    timeout -k 5 120 "$wine_run" "$setup" </dev/null >"$work/out" 2>&1 &
-    pid=$!
-    page=$(wait_window "Zarvo $version Setup: Installation Folder")
-    xdotool windowactivate --sync "$page" key --clearmodifiers ctrl+a type --delay 20 'C:\shared'
-    xdotool key --clearmodifiers Return
-    # The page stays, now showing the Zarvo folder; nothing is written yet.
-    sleep 2
-    [ -n "$(windows_named "Zarvo $version Setup: Installation Folder")" ] || fail "the Directory page did not stay"
+    start_setup_shown
+    type_on_folder_page 'C:\shared'
+    # A box says why; the page stays, now showing the Zarvo folder; nothing
+    # is written yet.
+    installer_box_says 'C:\shared holds other files. So that none of them is overwritten or uninstalled, Zarvo goes into a folder of its own inside it: C:\shared\Zarvo. Choose Install to install there.' 'OK'
+    close_installer_box
+    read_box "$folder_page_title" 'text: C:\shared\Zarvo' "the Directory page"
     [ ! -e "$shared/Zarvo" ] || fail "Install wrote into the folder before showing it"
     foreign_files_intact "$shared" "with the Zarvo folder shown"
-    xdotool windowactivate --sync "$page" key --clearmodifiers Return
-    done_page=$(wait_window "Zarvo $version Setup: Completed")
-    xdotool windowactivate --sync "$done_page" key --clearmodifiers Return
-    status=0
-    wait "$pid" || status=$?
-    pid=""
-    [ "$status" = 0 ] || fail "the installer ended with status $status"
-    query_entry "$key" || fail "no uninstall entry $key"
-    dir=$(reg_value "$key" InstallLocation)
-    [ "$dir" = 'C:\shared\Zarvo' ] || fail "installed into '$dir', expected 'C:\shared\Zarvo'"
-    unix_dir=$(unix_path "$dir")
-    echo "installed into $dir"
+    finish_setup_shown 'C:\shared\Zarvo'
     foreign_files_intact "$shared" "after the install"
     uninstall_quietly
     foreign_files_intact "$shared" "after the uninstall"
@@ -410,17 +524,123 @@ case "$case_name" in
     wine_tool out 120 "$dir\\uninstall.exe" /S /AllUsers "_?=$dir" || ustatus=$?
     [ "$ustatus" = 2 ] || fail "the uninstaller ended with status $ustatus, expected 2"
     every_file_still_there "status 2"
-    step "the entry's quiet uninstall while the game runs"
-    uninstall_and_wait_for_the_entry "$(reg_value "$key" QuietUninstallString)"
-    every_file_still_there "after the quiet uninstall"
-    step "the game ended with Esc"
-    xdotool windowactivate --sync "$box" key --clearmodifiers Return
-    wait_gone "$box"
-    main=$(wait_window Zarvo)
-    wait_covers_screen "$main"
-    xdotool windowactivate --sync "$main"
-    escape_and_wait
-    [ "$status" = 0 ] || fail "exit status $status after Esc, expected 0"
+    step "the entry's quiet uninstall, as a package manager runs it, while the game runs"
+    quiet_uninstall_status
+    [ "$quiet_status" = 2 ] || fail "the quiet uninstall ended with status $quiet_status, expected 2"
+    every_file_still_there "status 2 from the quiet uninstall"
+    end_the_game
+    uninstall_quietly
+    ;;
+  second-install)
+    unpack_zip
+    kind_of_install all
+    install_silently 'C:\Other' '/D=C:\Other'
+    old_version_readme
+    install_silently 'C:\Other'
+    readme_is_the_zips "the update"
+    program_files=$(unix_path 'C:\Program Files\Zarvo')
+    [ ! -e "$program_files" ] || fail "the update also installed into C:\Program Files\Zarvo"
+    echo "the update went into C:\Other; C:\Program Files\Zarvo is not there"
+    step "setup.exe /S /D=C:\Third"
+    third=$(unix_path 'C:\Third')
+    also_remove+=("$third")
+    setup_status=0
+    wine_tool out 180 "$setup" /S '/D=C:\Third' || setup_status=$?
+    [ "$setup_status" = 2 ] || fail "the installer ended with status $setup_status, expected 2"
+    [ ! -e "$third" ] || fail "C:\Third was written"
+    query_entry "$key" && [ "$(reg_value "$key" InstallLocation)" = 'C:\Other' ] ||
+      fail "the entry no longer names C:\Other"
+    echo "status 2, C:\Third not made, the entry names C:\Other"
+    step "setup.exe with its pages: the Directory page, C:\Third typed on it"
+    start_setup_shown
+    read_box "$folder_page_title" 'text: C:\Other' "the Directory page"
+    type_on_folder_page 'C:\Third'
+    installer_box_says "Zarvo is already installed in C:\Other. The new version goes there; to install it in another folder, uninstall Zarvo first." 'OK'
+    close_installer_box
+    read_box "$folder_page_title" 'text: C:\Other' "the Directory page, again"
+    [ ! -e "$third" ] || fail "C:\Third was written"
+    finish_setup_shown 'C:\Other'
+    [ "$(reg_value "$key" InstallLocation)" = 'C:\Other' ] || fail "the entry no longer names C:\Other"
+    [ ! -e "$third" ] && [ ! -e "$program_files" ] || fail "the installer wrote elsewhere than C:\Other"
+    uninstall_quietly
+    ;;
+  update-per-user)
+    unpack_zip
+    kind_of_install current
+    install_silently "$default_dir"
+    old_version_readme
+    step "setup.exe /S by an administrator, with no /CurrentUser"
+    wine_tool out 180 "$setup" /S || fail "the installer ended with status $?"
+    installed_into "$default_dir"
+    readme_is_the_zips "the update"
+    all_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zarvo'
+    query_entry "$all_key" && fail "the update made an entry for every user too"
+    [ ! -e "$(unix_path 'C:\Program Files\Zarvo')" ] || fail "the update also installed into C:\Program Files\Zarvo"
+    echo "the per-user install was updated; no entry for every user, nothing in C:\Program Files\Zarvo"
+    uninstall_quietly
+    ;;
+  unlisted-copy)
+    unpack_zip
+    kind_of_install all
+    install_silently "$default_dir"
+    listed_files=$(files_in "$unix_dir")
+    copy=$(unix_path 'C:\Unlisted')
+    also_remove+=("$copy")
+    cp -a "$unix_dir" "$copy"
+    step "C:\Unlisted\uninstall.exe /S, a copy no entry names, started directly by an administrator"
+    uninstall_and_wait_for_the_entry '"C:\Unlisted\uninstall.exe" /S'
+    for _ in $(seq 1 100); do
+      [ -e "$copy" ] || break
+      sleep 0.1
+    done
+    [ ! -e "$copy" ] || fail "C:\Unlisted is still there: $(files_in "$copy" | tr '\n' ' ')"
+    every_file_still_there "C:\Unlisted gone"
+    [ "$(files_in "$unix_dir")" = "$listed_files" ] || fail "the listed install's files changed"
+    [ "$(reg_value "$key" InstallLocation)" = "$default_dir" ] || fail "the entry no longer names $default_dir"
+    uninstall_quietly
+    ;;
+  update-while-playing)
+    unpack_zip
+    kind_of_install all
+    install_silently 'C:\Zarvo' '/D=C:\Zarvo'
+    old_version_readme
+    game_up_from_install
+    stamps >"$work/before.stamps"
+    step "setup.exe /S while the game runs"
+    setup_status=0
+    wine_tool out 180 "$setup" /S || setup_status=$?
+    [ "$setup_status" = 2 ] || fail "the installer ended with status $setup_status, expected 2"
+    stamps | diff "$work/before.stamps" - >"$work/diff" || fail "the installer wrote: $(cat "$work/diff")"
+    every_file_still_there "status 2"
+    echo "no file was written (each one's time and size as before)"
+    end_the_game
+    install_silently 'C:\Zarvo'
+    readme_is_the_zips "the update once the game had ended"
+    uninstall_quietly
+    ;;
+  update-while-playing-shown)
+    unpack_zip
+    kind_of_install all
+    install_silently 'C:\Zarvo' '/D=C:\Zarvo'
+    old_version_readme
+    game_up_from_install
+    game_pid=$pid
+    stamps >"$work/before.stamps"
+    step "setup.exe with its pages while the game runs: Install"
+    start_setup_shown
+    read_box "$folder_page_title" 'text: C:\Zarvo' "the Directory page"
+    xdotool windowactivate --sync "$page" key --clearmodifiers Return
+    installer_box_says "Zarvo is running. Close the game, then choose Retry." '&Retry' 'Cancel'
+    stamps | diff "$work/before.stamps" - >"$work/diff" || fail "the installer wrote: $(cat "$work/diff")"
+    echo "no file was written with the box up"
+    setup_pid=$pid
+    pid=$game_pid
+    end_the_game
+    pid=$setup_pid
+    step "Retry"
+    close_installer_box
+    finish_setup_shown 'C:\Zarvo'
+    readme_is_the_zips "Retry"
     uninstall_quietly
     ;;
   per-user-by-admin)

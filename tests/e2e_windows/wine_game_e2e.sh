@@ -6,11 +6,11 @@
 # the device's target equal to the Linux program's (on OpenGL, which
 # zarvo.exe takes first, byte for byte; on Direct3D 9, which it takes where
 # OpenGL stops at 3.1, within one 16-bit step on all but 0.01 % of the
-# pixels), Esc ending it with status 0, a missing picture reported in a box
-# and status 1, and with neither Direct3D 9 nor OpenGL 3.3 the failure box
+# pixels), Esc ending it with status 0, a missing picture or textures
+# folder reported in a box and status 1, and with neither Direct3D 9 nor OpenGL 3.3 the failure box
 # and status 1.
 #   wine_game_e2e.sh WIN_BUILD LINUX_BUILD help|first-frames-screen|first-frames-screen-d3d9|
-#                    first-frames-target|first-frames-target-d3d9|escape|wtbk3-missing|frame-missing|no-device
+#                    first-frames-target|first-frames-target-d3d9|escape|wtbk3-missing|frame-missing|textures-missing|no-device
 # WIN_BUILD holds zarvo.exe, its DLLs and data, first_frames.exe, and
 # tests/e2e_windows/ (box_check.exe, zarvo-under-wine); LINUX_BUILD holds
 # zarvo, first_frames and tests/e2e/game_check. With ZARVO_E2E_SHOTS set to
@@ -188,14 +188,14 @@ failure_box() {  # kind file cause: the failure's kind and file, and the line's 
   cat "$work/box"
 }
 
-# The picture missing from the copy: the help box, then the failure box,
-# which says in the player's words which picture is missing and then gives
-# the line for a bug report, then status 1.
-missing_picture() {  # file name under textures/
+# Something of the game's data missing from the copy: the help box, then
+# the failure box, which says in the player's words what is missing and
+# where it belongs, then gives the line for a bug report; then status 1.
+missing_data() {  # path under the copy, kind, the player's sentence, the line's cause after the path
   game_copy
-  rm "$app/textures/$1"
+  rm -r "${app:?}/$1"
   launch_game
-  local box status=0 cause
+  local box status=0 cause path
   box=$(wait_box)
   check_help_box "$box"
   close_box "$box"
@@ -203,10 +203,9 @@ missing_picture() {  # file name under textures/
   # failure box comes: Windows is asked until its one box titled Zarvo is
   # the failure box, and the box's X window is found after that, when the
   # main window has gone.
-  local file
-  file=$(winepath -w "$app/textures/$1" 2>/dev/null)
-  cause="picture \"$file\": no such file (D3DERR_NOTFOUND)"
-  failure_box missing-file "$file" "$cause"
+  path=$(winepath -w "$app/$1" 2>/dev/null)
+  failure_box "$2" "$path" "$4"
+  tr -d '\r' <"$work/box" | grep -qF "text: Zarvo cannot start. $3" || fail "the box does not say: $3"
   shoot_ppm "$work/box.ppm"
   keep "$work/box.ppm" "$case_name-box.png"
   kill -0 "$pid" 2>/dev/null || fail "the program ended with its box up"
@@ -215,6 +214,11 @@ missing_picture() {  # file name under textures/
   pid=""
   [ "$status" = 1 ] || fail "exit status $status after the box, expected 1"
   echo "status 1 after the box"
+}
+# A picture missing from textures\: named with the folder it belongs in.
+missing_picture() {  # file name under textures/
+  missing_data "textures/$1" missing-file "The picture $1 is missing in the game's textures\\ folder." \
+    "picture \"$(winepath -w "$work/app/textures/$1" 2>/dev/null)\": no such file (D3DERR_NOTFOUND)"
 }
 
 case "$case_name" in
@@ -384,6 +388,19 @@ case "$case_name" in
         *) fail "the cause does not name ${device%: }: $cause" ;;
       esac
     done
+    # Each device's cause once, the call and the code each said once, and
+    # no system text that describes no failure (SDL's "Success." under
+    # Wine, "The operation completed successfully." on Windows).
+    case "$cause" in
+      *"Direct3D 9: Direct3DCreate: d3d9.dll cannot be loaded (Windows error 126) (D3DERR_NOTAVAILABLE)") ;;
+      *) fail "the line does not end with Direct3D 9's cause and the one code: $cause" ;;
+    esac
+    for once in "OpenGL 3.3: " "Direct3D 9: " "CreateDevice" "(D3DERR_NOTAVAILABLE)" "no OpenGL 3.3 core context"; do
+      [ "$(grep -oF -- "$once" <<<"$cause" | wc -l)" = 1 ] || fail "'$once' is not said once: $cause"
+    done
+    for stale in "Success" "completed successfully"; do
+      case "$cause" in *"$stale"*) fail "the line gives a system text of no failure: $cause" ;; esac
+    done
     failure_box no-device "" "$cause"
     close_box "$box"
     status=0
@@ -402,6 +419,13 @@ case "$case_name" in
 
   wtbk3-missing) missing_picture wtbk3.bmp ;;
   frame-missing) missing_picture frame.bmp ;;
+  textures-missing)
+    # The whole folder gone: named as the folder, not as its first picture.
+    folder=$(winepath -w "$work/app/textures" 2>/dev/null)
+    missing_data textures missing-folder \
+      "The folder textures\\, which holds the game's pictures, is missing in the game's folder." \
+      "picture \"$folder\\frame.bmp\": its folder \"$folder\" is missing (D3DERR_NOTFOUND)"
+    ;;
 
   *)
     echo "wine_game_e2e: unknown case $case_name" >&2

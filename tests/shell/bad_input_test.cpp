@@ -58,6 +58,14 @@ std::function<void(const harness::scene_dir&)> folder_for(std::string file) {
     };
 }
 
+// Replaces a file with a named pipe no one writes to.
+std::function<void(const harness::scene_dir&)> named_pipe_for(std::string file) {
+    return [=](const harness::scene_dir& data) {
+        data.remove(file);
+        ASSERT_TRUE(test_support::make_named_pipe(data.path() / file));
+    };
+}
+
 void put_u32(std::string& bytes, std::size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<char>(value >> (8 * i));
 }
@@ -80,6 +88,7 @@ struct only {
     const char* why_not_elsewhere;
 };
 const only posix_links{test_system::posix, "symbolic links: none on Windows here"};
+const only posix_pipes{test_system::posix, "named pipes: none in a Windows folder"};
 const only posix_proc{test_system::posix, "/proc/self/mem: none on Windows"};
 const only posix_texts{test_system::posix, "Linux's C library text; Windows has its own row"};
 const only windows_texts{test_system::windows, "the Windows C runtime's text; Linux has its own row"};
@@ -133,10 +142,19 @@ const bad_input cases[] = {
     {"CubeDatLinkDangling", link("cube.dat", "nowhere.dat"), {"cube.dat: cannot open: No such file or directory"},
      posix_links},
 
+    // Not a file that reads to an end: refused at once, without waiting
+    // for a writer that never comes.
+    {"CubeDatNamedPipe", named_pipe_for("cube.dat"), {"cube.dat: cannot open: a named pipe, not a regular file"},
+     posix_pipes},
+    {"CubeDatDevice", link("cube.dat", "/dev/null"), {"cube.dat: cannot open: a character device, not a regular file"},
+     posix_links},
+
     {"FrameMissing", [](const harness::scene_dir& d) { d.remove("textures/frame.bmp"); },
      {"textures/frame.bmp\": no such file"}},
     {"CubiePictureMissing", [](const harness::scene_dir& d) { d.remove("textures/wtbk4.bmp"); },
      {"textures/wtbk4.bmp\": no such file"}},
+    {"TexturesFolderMissing", [](const harness::scene_dir& d) { fs::remove_all(d.path() / "textures"); },
+     {"textures/frame.bmp\": its folder \"", "textures\" is missing"}},
     {"FrameTruncated", picture_bytes("textures/frame.bmp", [](std::string& b) { b.resize(b.size() / 2); }),
      {"frame.bmp\": truncated (the pixels need"}},
     {"CubiePictureTruncatedInItsHeader", picture_bytes("textures/wtbk2.bmp", [](std::string& b) { b.resize(30); }),
@@ -174,6 +192,14 @@ const bad_input cases[] = {
      {"frame.bmp\": cannot be read: Input/output error"}, posix_proc},
     {"FrameHeldByAnotherProgram", [](const harness::scene_dir&) {},
      {"frame.bmp\": cannot be opened: Permission denied"}, windows_holds, "textures/frame.bmp"},
+    {"FrameNamedPipe", named_pipe_for("textures/frame.bmp"),
+     {"frame.bmp\": cannot be opened: a named pipe, not a regular file"}, posix_pipes},
+    {"CubiePictureNamedPipe", named_pipe_for("textures/wtbk3.bmp"),
+     {"wtbk3.bmp\": cannot be opened: a named pipe, not a regular file"}, posix_pipes},
+    {"FrameDevice", link("textures/frame.bmp", "/dev/zero"),
+     {"frame.bmp\": cannot be opened: a character device, not a regular file"}, posix_links},
+    {"FrameLinkLoop", link("textures/frame.bmp", "frame.bmp"),
+     {"frame.bmp\": cannot be opened: Too many levels of symbolic links"}, posix_links},
 };
 
 class BadInput : public ::testing::TestWithParam<bad_input> {};

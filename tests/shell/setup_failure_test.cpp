@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -86,8 +87,8 @@ const failure_case cases[] = {
          EXPECT_EQ(textures_tried(game), 0u);
      }},
     {"FrameBmpMissing", [](harness::scene_dir& data, d3d::headless::recorder&) { data.remove("textures/frame.bmp"); },
-     {"frame.bmp"},
-     "The picture frame.bmp is missing in the game's folder.",
+     {"frame.bmp\": no such file"},
+     "The picture frame.bmp is missing in the game's textures",
      true,
      [](harness::headless_game& game, const harness::scene_dir&) {
          EXPECT_EQ(textures_tried(game), 1u);  // the frame only, no wtbk picture
@@ -95,8 +96,8 @@ const failure_case cases[] = {
          EXPECT_EQ(initialize::cubie_textures[0], nullptr);
      }},
     {"Wtbk3BmpMissing", [](harness::scene_dir& data, d3d::headless::recorder&) { data.remove("textures/wtbk3.bmp"); },
-     {"wtbk3.bmp"},
-     "The picture wtbk3.bmp is missing in the game's folder.",
+     {"wtbk3.bmp\": no such file"},
+     "The picture wtbk3.bmp is missing in the game's textures",
      true,
      [](harness::headless_game& game, const harness::scene_dir& data) {
          const auto tried = game.device().calls("CreateTextureFromFileEx");
@@ -107,6 +108,20 @@ const failure_case cases[] = {
          for (int n = 0; n <= 2; ++n) EXPECT_NE(initialize::cubie_textures[n], nullptr) << n;
          EXPECT_EQ(initialize::cubie_textures[3], nullptr);
          EXPECT_EQ(initialize::cubie_textures[4], nullptr);
+     }},
+    // The whole folder gone: named as the folder, not as the first picture
+    // the game looked for in it.
+    {"TexturesFolderMissing",
+     [](harness::scene_dir& data, d3d::headless::recorder&) { std::filesystem::remove_all(data.path() / "textures"); },
+     {"frame.bmp\": its folder \"", "textures\" is missing"},
+     "The folder textures",
+     true,
+     [](harness::headless_game& game, const harness::scene_dir&) {
+         EXPECT_EQ(textures_tried(game), 1u);
+         EXPECT_EQ(initialize::frame_texture, nullptr);
+         const std::string box = game.window().message_boxes().back().text;
+         for (const char* file : {"frame.bmp", "wtbk"}) EXPECT_EQ(box.find(file + std::string(" is")), std::string::npos) << box;
+         EXPECT_NE(box.find(", which holds the game's pictures, is missing in the game's folder."), std::string::npos) << box;
      }},
 };
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "d3d/backend.hpp"
-#include "d3d/d3d9/d3d9_window_hooks.hpp"
 
 namespace d3d::d3d9 {
 

@@ -36,7 +36,8 @@ d3d9_device::d3d9_device(std::shared_ptr<core> home, com_ptr<IDirect3D9> direct3
       width_(static_cast<int>(params.BackBufferWidth)),
       height_(static_cast<int>(params.BackBufferHeight)),
       has_depth_(wants_depth(params)),
-      state_(has_depth_) {
+      state_(has_depth_),
+      filter_(home_->device()) {
     make_surfaces();
     apply_state();
 }
@@ -69,45 +70,44 @@ void d3d9_device::make_surfaces() {
 // Direct3D 9 device, and the states the game never changes.
 void d3d9_device::apply_state() {
     IDirect3DDevice9& d = home_->device();
-    d.SetRenderState(::D3DRS_ZENABLE, has_depth_ && state_.z_enable() ? TRUE : FALSE);
-    d.SetRenderState(::D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
-    d.SetRenderState(::D3DRS_ZWRITEENABLE, TRUE);
-    d.SetRenderState(::D3DRS_LIGHTING, state_.lighting() ? TRUE : FALSE);
-    d.SetRenderState(::D3DRS_CULLMODE, state_.cull_mode());
-    d.SetRenderState(::D3DRS_ALPHABLENDENABLE, state_.alpha_blend() ? TRUE : FALSE);
-    d.SetRenderState(::D3DRS_SRCBLEND, state_.src_blend());
-    d.SetRenderState(::D3DRS_DESTBLEND, state_.dest_blend());
-    d.SetRenderState(::D3DRS_DITHERENABLE, FALSE);
-    d.SetRenderState(::D3DRS_SPECULARENABLE, FALSE);
-    d.SetRenderState(::D3DRS_FOGENABLE, FALSE);
-    d.SetRenderState(::D3DRS_ALPHATESTENABLE, FALSE);
-    d.SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
-    d.SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
-    d.SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
-    d.SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
-    d.SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
-    d.SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    d.SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    filter_.render_state(::D3DRS_ZENABLE, has_depth_ && state_.z_enable() ? TRUE : FALSE);
+    filter_.render_state(::D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    filter_.render_state(::D3DRS_ZWRITEENABLE, TRUE);
+    filter_.render_state(::D3DRS_LIGHTING, state_.lighting() ? TRUE : FALSE);
+    filter_.render_state(::D3DRS_CULLMODE, state_.cull_mode());
+    filter_.render_state(::D3DRS_ALPHABLENDENABLE, state_.alpha_blend() ? TRUE : FALSE);
+    filter_.render_state(::D3DRS_SRCBLEND, state_.src_blend());
+    filter_.render_state(::D3DRS_DESTBLEND, state_.dest_blend());
+    filter_.render_state(::D3DRS_DITHERENABLE, FALSE);
+    filter_.render_state(::D3DRS_SPECULARENABLE, FALSE);
+    filter_.render_state(::D3DRS_FOGENABLE, FALSE);
+    filter_.render_state(::D3DRS_ALPHATESTENABLE, FALSE);
+    filter_.sampler_state(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    filter_.sampler_state(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    filter_.sampler_state(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+    filter_.sampler_state(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
+    filter_.sampler_state(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
+    filter_.texture_stage_state(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    filter_.texture_stage_state(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
     const ::D3DMATRIX world = as_d3d9(state_.world()), view = as_d3d9(state_.view());
     d.SetTransform(D3DTS_WORLD, &world);
     d.SetTransform(::D3DTS_VIEW, &view);
     apply_projection();
-    if (state_.vertex_shader()) d.SetFVF(state_.vertex_shader());
-    d.SetStreamSource(0, stream_ ? stream_->get() : nullptr, 0, stride_);
+    if (state_.vertex_shader()) filter_.fvf(state_.vertex_shader());
+    filter_.stream_source(stream_ ? stream_->get() : nullptr, stride_);
     apply_texture_stage();
 }
 
 // Stage 0: texture times vertex colour, the texture's alpha; without a
 // texture the vertex colour and its alpha.
 void d3d9_device::apply_texture_stage() {
-    IDirect3DDevice9& d = home_->device();
-    d.SetTexture(0, texture_ ? texture_->get() : nullptr);
-    d.SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    d.SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    d.SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    d.SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    d.SetTextureStageState(0, D3DTSS_COLOROP, texture_ ? D3DTOP_MODULATE : D3DTOP_SELECTARG2);
-    d.SetTextureStageState(0, D3DTSS_ALPHAOP, texture_ ? D3DTOP_SELECTARG1 : D3DTOP_SELECTARG2);
+    filter_.texture(texture_ ? texture_->get() : nullptr);
+    filter_.texture_stage_state(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    filter_.texture_stage_state(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    filter_.texture_stage_state(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    filter_.texture_stage_state(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    filter_.texture_stage_state(0, D3DTSS_COLOROP, texture_ ? D3DTOP_MODULATE : D3DTOP_SELECTARG2);
+    filter_.texture_stage_state(0, D3DTSS_ALPHAOP, texture_ ? D3DTOP_SELECTARG1 : D3DTOP_SELECTARG2);
 }
 
 void d3d9_device::apply_projection() {
@@ -123,13 +123,13 @@ std::shared_ptr<IDirect3DVertexBuffer8> d3d9_device::CreateVertexBuffer(uint32_t
 
 void d3d9_device::SetVertexShader(uint32_t handle) {
     state_.set_vertex_shader(handle);
-    check(home_->device().SetFVF(handle), "SetVertexShader");
+    check(filter_.fvf(handle), "SetVertexShader");
 }
 
 void d3d9_device::SetRenderState(uint32_t state, uint32_t value) {
     state_.set_render_state(state, value);
     if (state == d3d::D3DRS_ZENABLE) value = has_depth_ && state_.z_enable() ? TRUE : FALSE;
-    check(home_->device().SetRenderState(static_cast<D3DRENDERSTATETYPE>(state), value), "SetRenderState");
+    check(filter_.render_state(static_cast<D3DRENDERSTATETYPE>(state), value), "SetRenderState");
 }
 
 void d3d9_device::SetTransform(uint32_t kind, const D3DMATRIX& matrix) {
@@ -169,7 +169,7 @@ void d3d9_device::SetStreamSource(uint32_t stream, const std::shared_ptr<IDirect
     stream_ = own<d3d9_buffer>(
         buffer, [&](const d3d9_buffer& b) { return b.home() == home_.get(); }, "SetStreamSource", "vertex buffer");
     stride_ = stride;
-    check(home_->device().SetStreamSource(0, stream_ ? stream_->get() : nullptr, 0, stride), "SetStreamSource");
+    check(filter_.stream_source(stream_ ? stream_->get() : nullptr, stride), "SetStreamSource");
 }
 
 void d3d9_device::DrawPrimitive(uint32_t primitive_type, uint32_t start_vertex, uint32_t primitive_count) {
@@ -217,6 +217,7 @@ bool d3d9_device::reset() {
     }
     ::D3DPRESENT_PARAMETERS asked = presentation_;
     const HRESULT result = home_->ex() ? home_->ex()->ResetEx(&asked, nullptr) : d.Reset(&asked);
+    filter_.forget();  // a reset device holds Direct3D 9's defaults
     lost_ = FAILED(result);
     if (result != D3DERR_DEVICELOST) check(result, "Reset");
     if (lost_) return false;
@@ -243,7 +244,7 @@ void d3d9_device::Present(const D3DRECT* source, const D3DRECT* dest, uint32_t o
     check(d.StretchRect(target_.get(), nullptr, back.get(), &to, scaled ? D3DTEXF_LINEAR : D3DTEXF_POINT), "Present");
     back.reset();
     const HRESULT result = d.Present(nullptr, nullptr, nullptr, nullptr);
-    last_present_ = {box.x, box.y, box.width, box.height};
+    last_present_ = box;
     if (result == D3DERR_DEVICELOST) {
         lost_ = true;
         return;
@@ -264,52 +265,15 @@ bool d3d9_device::copy_target() {
     return SUCCEEDED(d.GetRenderTargetData(target_.get(), read_back_.get()));
 }
 
-std::vector<uint16_t> d3d9_device::read_colour() {
-    if (!copy_target()) raise(D3DERR_DEVICELOST, "read_target: the target cannot be read back");
-    D3DLOCKED_RECT locked{};
-    check(read_back_->LockRect(&locked, nullptr, D3DLOCK_READONLY), "read_target");
-    std::vector<uint16_t> texels(static_cast<size_t>(width_) * height_);
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(texels.data() + static_cast<size_t>(y) * width_,
-                    static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch,
-                    static_cast<size_t>(width_) * sizeof(uint16_t));
-    read_back_->UnlockRect();
-    return texels;
-}
-
-std::string d3d9_device::describe() {
-    D3DADAPTER_IDENTIFIER9 id{};
-    direct3d_->GetAdapterIdentifier(D3DADAPTER_DEFAULT, 0, &id);
-    return std::string(id.Description) + (is_ex() ? "; Direct3D 9Ex" : "; Direct3D 9");
-}
-
-namespace {
 d3d9_device& as_d3d9_device(IDirect3DDevice8& device) {
     auto* d = dynamic_cast<d3d9_device*>(&device);
     if (!d) raise(D3DERR_INVALIDCALL, "the device is not a Direct3D 9 one");
     return *d;
 }
-}  // namespace
 
 std::shared_ptr<IDirect3DTexture8> make_texture(IDirect3DDevice8& device, const picture& pic) {
     return as_d3d9_device(device).make_texture(pic);
 }
-std::vector<uint16_t> read_target(IDirect3DDevice8& device) { return as_d3d9_device(device).read_colour(); }
-present_rect last_present(IDirect3DDevice8& device) { return as_d3d9_device(device).last_present(); }
-std::string describe(IDirect3DDevice8& device) { return as_d3d9_device(device).describe(); }
-bool reset(IDirect3DDevice8& device) { return as_d3d9_device(device).reset(); }
-uint64_t resets(IDirect3DDevice8& device) { return as_d3d9_device(device).resets(); }
 bool is_d3d9(const IDirect3DDevice8& device) { return dynamic_cast<const d3d9_device*>(&device) != nullptr; }
-
-direct3d_device_watch::direct3d_device_watch(IDirect3DDevice8& device)
-    : device_(&as_d3d9_device(device).direct3d_device()) {
-    static_cast<IDirect3DDevice9*>(device_)->AddRef();
-}
-direct3d_device_watch::~direct3d_device_watch() { static_cast<IDirect3DDevice9*>(device_)->Release(); }
-unsigned long direct3d_device_watch::others() const {
-    auto* d = static_cast<IDirect3DDevice9*>(device_);
-    d->AddRef();
-    return d->Release() - 1;
-}
 
 }  // namespace d3d::d3d9

@@ -21,8 +21,9 @@
 
 #include "d3d/d3d9/d3d9_buffer.hpp"
 #include "d3d/d3d9/d3d9_core.hpp"
-#include "d3d/d3d9/d3d9_diagnostics.hpp"
+#include "d3d/d3d9/d3d9_state_filter.hpp"
 #include "d3d/d3d9/d3d9_texture.hpp"
+#include "support/letterbox.hpp"
 
 namespace d3d::d3d9 {
 
@@ -51,11 +52,16 @@ public:
 
     std::shared_ptr<IDirect3DTexture8> make_texture(const picture& pic);
 
-    std::vector<uint16_t> read_colour();
-    present_rect last_present() const { return last_present_; }
-    std::string describe();
+    // Releases everything, resets the device and makes it all again, as
+    // after a lost device; answers false when it cannot be reset yet.
+    bool reset();
     bool is_ex() const { return home_->ex() != nullptr; }
-    bool reset();  // d3d9_diagnostics.hpp
+
+    // For tests: defined (the first two) where the tests' reading of the
+    // device is, d3d/inspect/, which the game does not link.
+    std::vector<uint16_t> read_colour();
+    std::string describe();
+    support::screen_rect last_present() const { return last_present_; }
     IDirect3DDevice9& direct3d_device() const { return home_->device(); }
     uint64_t resets() const { return resets_; }
 
@@ -77,6 +83,7 @@ private:
     int width_, height_;
     bool has_depth_;
     fixed_state state_;
+    state_filter filter_;
     com_ptr<IDirect3DSurface9> target_, depth_;
     com_ptr<IDirect3DSurface9> read_back_;  // system memory: lives through a reset
     std::shared_ptr<d3d9_texture> texture_;
@@ -84,8 +91,13 @@ private:
     uint32_t stride_ = 0;
     bool lost_ = false;
     uint64_t resets_ = 0;
-    present_rect last_present_{0, 0, 0, 0};
+    support::screen_rect last_present_{0, 0, 0, 0};
 };
+
+// Whether a device is a Direct3D 9 one, and the device as one (raising
+// D3DERR_INVALIDCALL for another).
+bool is_d3d9(const IDirect3DDevice8& device);
+d3d9_device& as_d3d9_device(IDirect3DDevice8& device);
 
 // The helper object's texture of a loaded picture (picture_d3dx).
 std::shared_ptr<IDirect3DTexture8> make_texture(IDirect3DDevice8& device, const picture& pic);

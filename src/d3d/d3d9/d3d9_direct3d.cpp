@@ -23,22 +23,15 @@ HWND window_handle_of(SDL_Window* window) {
     return info.info.win.window;
 }
 
-}  // namespace
-
-d3d9_direct3d::d3d9_direct3d(window_hooks hooks) : hooks_(std::move(hooks)), d3d_(load_direct3d9(hooks_.prefer_ex)) {
-    D3DDISPLAYMODE mode{};
-    if (SUCCEEDED(d3d_.object->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode))) desktop_ = mode.Format;
-}
-
-std::string d3d9_direct3d::shortfall() {
-    IDirect3D9& d = *d3d_.object.get();
+// What the adapter lacks for the game's device, "" when nothing.
+std::string what_the_adapter_lacks(IDirect3D9& d, D3DFORMAT desktop) {
     const auto surface = [&](DWORD usage, D3DFORMAT f) {
-        return SUCCEEDED(d.CheckDeviceFormat(D3DADAPTER_DEFAULT, ::D3DDEVTYPE_HAL, desktop_, usage, ::D3DRTYPE_SURFACE, f));
+        return SUCCEEDED(d.CheckDeviceFormat(D3DADAPTER_DEFAULT, ::D3DDEVTYPE_HAL, desktop, usage, ::D3DRTYPE_SURFACE, f));
     };
     const auto texture = [&](D3DFORMAT f) {
-        return SUCCEEDED(d.CheckDeviceFormat(D3DADAPTER_DEFAULT, ::D3DDEVTYPE_HAL, desktop_, 0, ::D3DRTYPE_TEXTURE, f));
+        return SUCCEEDED(d.CheckDeviceFormat(D3DADAPTER_DEFAULT, ::D3DDEVTYPE_HAL, desktop, 0, ::D3DRTYPE_TEXTURE, f));
     };
-    if (FAILED(d.CheckDeviceType(D3DADAPTER_DEFAULT, ::D3DDEVTYPE_HAL, desktop_, ::D3DFMT_X8R8G8B8, TRUE)))
+    if (FAILED(d.CheckDeviceType(D3DADAPTER_DEFAULT, ::D3DDEVTYPE_HAL, desktop, ::D3DFMT_X8R8G8B8, TRUE)))
         return "no HAL device for a windowed X8R8G8B8 back buffer on this desktop";
     if (!surface(D3DUSAGE_RENDERTARGET, ::D3DFMT_R5G6B5)) return "no R5G6B5 render target";
     if (!texture(::D3DFMT_R5G6B5)) return "no R5G6B5 textures";
@@ -54,6 +47,15 @@ std::string d3d9_direct3d::shortfall() {
     return "";
 }
 
+}  // namespace
+
+d3d9_direct3d::d3d9_direct3d(window_hooks hooks, bool prefer_ex)
+    : hooks_(std::move(hooks)), d3d_(load_direct3d9(prefer_ex)) {
+    D3DDISPLAYMODE mode{};
+    if (SUCCEEDED(d3d_.object->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode))) desktop_ = mode.Format;
+    lacking_ = what_the_adapter_lacks(*d3d_.object.get(), desktop_);
+}
+
 bool d3d9_direct3d::has_depth() {
     IDirect3D9& d = *d3d_.object.get();
     return SUCCEEDED(d.CheckDeviceFormat(D3DADAPTER_DEFAULT, ::D3DDEVTYPE_HAL, desktop_, D3DUSAGE_DEPTHSTENCIL,
@@ -64,21 +66,16 @@ bool d3d9_direct3d::has_depth() {
 
 HRESULT d3d9_direct3d::CheckDeviceFormat(uint32_t adapter, uint32_t device_type, uint32_t adapter_format,
                                          uint32_t usage, uint32_t resource_type, uint32_t check_format) {
-    if (adapter != D3DADAPTER_DEFAULT || device_type != d3d::D3DDEVTYPE_HAL) return D3DERR_INVALIDCALL;
-    if (adapter_format != d3d::D3DFMT_R5G6B5 || !shortfall().empty()) return D3DERR_NOTAVAILABLE;
-    if (resource_type == d3d::D3DRTYPE_SURFACE && usage == D3DUSAGE_DEPTHSTENCIL)
-        return check_format == d3d::D3DFMT_D16 && has_depth() ? D3D_OK : D3DERR_NOTAVAILABLE;
-    return D3DERR_NOTAVAILABLE;
+    return answer_format_check(adapter, device_type, adapter_format, usage, resource_type, check_format, [this] {
+        return device_formats{lacking_.empty(), lacking_.empty() && has_depth()};
+    });
 }
 
 std::shared_ptr<IDirect3DDevice8> d3d9_direct3d::CreateDevice(uint32_t adapter, uint32_t device_type,
                                                               uint32_t focus_window, uint32_t behaviour_flags,
                                                               D3DPRESENT_PARAMETERS& params) {
-    if (adapter != D3DADAPTER_DEFAULT || device_type != d3d::D3DDEVTYPE_HAL)
-        raise(D3DERR_INVALIDCALL, "CreateDevice: only adapter 0 and the HAL device");
-    check_present_parameters(params);
-    if (const std::string lacking = shortfall(); !lacking.empty())
-        raise(D3DERR_NOTAVAILABLE, "CreateDevice: Direct3D 9 has " + lacking);
+    check_create_device(adapter, device_type, params);
+    if (!lacking_.empty()) raise(D3DERR_NOTAVAILABLE, "CreateDevice: Direct3D 9 has " + lacking_);
     if (wants_depth(params) && !has_depth())
         raise(D3DERR_NOTAVAILABLE, "CreateDevice: Direct3D 9 has no D16 depth surface for an R5G6B5 target");
     SDL_Window* window = device_window(focus_window, params, hooks_.find, hooks_.cover);

@@ -34,8 +34,7 @@ context::context(SDL_Window* window, const char* call) : window_(window), window
     SDL_ClearError();  // a text left from an earlier call is no cause of this failure
     handle_ = create(window);
     if (!handle_) {
-        const std::string why = SDL_GetError();
-        raise(D3DERR_NOTAVAILABLE, std::string(call) + ": no OpenGL 3.3 core context" + (why.empty() ? "" : ": " + why),
+        raise(D3DERR_NOTAVAILABLE, std::string(call) + ": " + no_context_cause(context_failure_text()),
               {support::failure_kind::no_device});
     }
     if (gl::make_current(window, handle_) != 0) {

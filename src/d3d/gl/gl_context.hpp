@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 #include "d3d/gl/gl_api.hpp"
 
@@ -19,6 +20,10 @@ namespace d3d::gl {
 int make_current(SDL_Window* window, SDL_GLContext context);
 // The announcement alone (a file a system: only Windows needs it).
 void announce_current_context();
+// SDL's text for the context it could not make, less a system text that
+// describes no failure (a file a system: SDL for Windows adds the text of
+// the last Windows error, which can be that of none, "Success." under Wine).
+std::string context_failure_text();
 
 class context {
 public:

@@ -1,8 +1,15 @@
 #include "d3d/gl/gl_context.hpp"
 
+#include <SDL.h>
+
+#include <string>
+
 namespace d3d::gl {
 
 // GLX and EGL give one set of GL function addresses for every context.
 void announce_current_context() {}
+
+// SDL says only what failed here.
+std::string context_failure_text() { return SDL_GetError(); }
 
 }  // namespace d3d::gl

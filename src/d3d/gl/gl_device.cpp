@@ -264,6 +264,10 @@ std::vector<uint16_t> gl_device::read(GLenum what, GLenum type, const char* call
     ctx_->make_current(call);
     std::vector<uint16_t> rows(static_cast<size_t>(target_.width) * target_.height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
+    // Once the drawing has all reached the target: WebKitGTK's WebGL, on a
+    // busy machine, read it before (two reads in a row differed, the first
+    // holding the frame before).
+    glFinish();
     glReadPixels(0, 0, target_.width, target_.height, what, type, rows.data());
     check_errors(*ctx_, call);
     // OpenGL's rows run bottom up, the device's top down.

@@ -13,20 +13,17 @@ namespace d3d::gl {
 
 HRESULT gl_direct3d::CheckDeviceFormat(uint32_t adapter, uint32_t device_type, uint32_t adapter_format,
                                        uint32_t usage, uint32_t resource_type, uint32_t check_format) {
-    if (adapter != D3DADAPTER_DEFAULT || device_type != D3DDEVTYPE_HAL) return D3DERR_INVALIDCALL;
-    if (!capabilities_) capabilities_ = probe_formats(spare_context_, hooks_.probe_on ? hooks_.probe_on() : nullptr);
-    if (adapter_format != D3DFMT_R5G6B5 || !capabilities_->colour) return D3DERR_NOTAVAILABLE;
-    if (resource_type == D3DRTYPE_SURFACE && usage == D3DUSAGE_DEPTHSTENCIL)
-        return check_format == D3DFMT_D16 && capabilities_->depth ? D3D_OK : D3DERR_NOTAVAILABLE;
-    return D3DERR_NOTAVAILABLE;
+    return answer_format_check(adapter, device_type, adapter_format, usage, resource_type, check_format, [this] {
+        if (!capabilities_)
+            capabilities_ = probe_formats(spare_context_, hooks_.main_window ? hooks_.main_window() : nullptr);
+        return device_formats{capabilities_->colour, capabilities_->depth};
+    });
 }
 
 std::shared_ptr<IDirect3DDevice8> gl_direct3d::CreateDevice(uint32_t adapter, uint32_t device_type,
                                                             uint32_t focus_window, uint32_t /*behaviour_flags*/,
                                                             D3DPRESENT_PARAMETERS& params) {
-    if (adapter != D3DADAPTER_DEFAULT || device_type != D3DDEVTYPE_HAL)
-        raise(D3DERR_INVALIDCALL, "CreateDevice: only adapter 0 and the HAL device");
-    check_present_parameters(params);
+    check_create_device(adapter, device_type, params);
     SDL_Window* window = device_window(focus_window, params, hooks_.find, hooks_.cover);
     // The probe's context, when there is one, moves onto the window.
     std::shared_ptr<context> ctx = std::move(spare_context_);

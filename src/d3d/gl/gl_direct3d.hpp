@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -13,19 +12,6 @@
 #include "d3d/backend.hpp"
 
 namespace d3d::gl {
-
-// The window the device will be made on, when there is one already: the
-// SDL windowing layer's main window. Answers null when there is none.
-using window_source = std::function<SDL_Window*()>;
-
-// What the OpenGL objects are given by whoever makes the backend.
-struct window_hooks {
-    window_finder find;
-    cover_window cover;
-    // Where CheckDeviceFormat looks; without it (or when it answers null)
-    // the probe opens a hidden window of its own.
-    window_source probe_on;
-};
 
 class gl_direct3d final : public IDirect3D8 {
 public:

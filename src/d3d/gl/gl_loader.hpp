@@ -18,6 +18,10 @@ namespace d3d::gl {
 // Asks SDL for the context this OpenGL gives: its version and profile.
 void request_context_attributes();
 
+// Why no context was made, in this OpenGL's words: the context asked for
+// and the cause (SDL's text on the desktop, the browser's own in the page).
+std::string no_context_cause(const std::string& sdl_why);
+
 // What the context made current lacks for the device, in words ("OpenGL
 // 3.1 is older than 3.3"); empty when it has all.
 std::string context_shortfall();

@@ -23,6 +23,10 @@ void request_context_attributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
 }
 
+std::string no_context_cause(const std::string& sdl_why) {
+    return "no OpenGL 3.3 core context" + (sdl_why.empty() ? "" : ": " + sdl_why);
+}
+
 std::string context_shortfall() {
     if (epoxy_is_desktop_gl() && epoxy_gl_version() >= 33) return "";
     const int version = epoxy_gl_version();

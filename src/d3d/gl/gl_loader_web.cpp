@@ -1,4 +1,5 @@
 #include <GLES3/gl3.h>
+#include <emscripten.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,29 @@
 namespace d3d::gl {
 namespace {
 
+// Keeps why the browser refuses the canvas a WebGL context, in words for
+// the failure (Module.zarvoWebGLRefusal, empty until it refuses): what it
+// says in the canvas's webglcontextcreationerror event. A browser with
+// WebGL turned off (WebKit's setting) lacks even WebGLRenderingContext,
+// which emscripten's making of a context tests a context against: it would
+// stop there on the missing name, so a stand-in that no context is takes
+// its place, and the context is refused as elsewhere.
+EM_JS(void, listen_for_refusal, (), {
+    Module.zarvoWebGLRefusal = "";
+    if (typeof WebGLRenderingContext === "undefined") {
+        globalThis.WebGLRenderingContext = function WebGLRenderingContext() {};
+        WebGLRenderingContext.zarvoStandIn = true;
+    }
+    if (WebGLRenderingContext.zarvoStandIn) Module.zarvoWebGLRefusal = "the browser has WebGL turned off";
+    const canvas = Module.canvas;
+    if (!canvas || canvas.zarvoHeardRefusal) return;
+    canvas.zarvoHeardRefusal = true;
+    canvas.addEventListener("webglcontextcreationerror", (e) => {
+        const said = String(e.statusMessage || "").trim();
+        if (said) Module.zarvoWebGLRefusal = "the browser says \"" + said + "\"";
+    });
+});
+
 uint32_t texel32(const picture& pic, std::size_t i) {
     uint32_t v = 0;
     std::memcpy(&v, pic.texels.data() + 4 * i, 4);
@@ -21,11 +45,21 @@ uint32_t texel32(const picture& pic, std::size_t i) {
 }  // namespace
 
 // The browser's WebGL2 is OpenGL ES 3.0; SDL makes its context on the
-// page's canvas.
+// page's canvas. A browser that cannot make one says why in the canvas's
+// webglcontextcreationerror event, which is kept for the failure's words.
 void request_context_attributes() {
+    listen_for_refusal();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+}
+
+// SDL's own text is its EGL layer's ("Could not create EGL context ..."),
+// which says nothing a player or a bug report can use; the browser's is
+// what it told the page.
+std::string no_context_cause(const std::string&) {
+    const std::string words = emscripten_run_script_string("Module.zarvoWebGLRefusal || ''");
+    return "no WebGL 2 context" + (words.empty() ? std::string(" (the browser gave no reason)") : ": " + words);
 }
 
 std::string context_shortfall() {

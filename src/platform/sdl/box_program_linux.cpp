@@ -4,9 +4,14 @@
 // box with SDL's X11 box and ends when the player closes it, with status
 // 0; when the box cannot be shown it writes why on its standard output
 // and ends with status 1. It starts no thread of its own before SDL's box
-// forks.
+// forks, and ends with the game (the one argument it is given is the
+// game's process id).
 #include <SDL.h>
 #include <dlfcn.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -86,7 +91,18 @@ private:
     int (*extents_)(void*, const char*, int, x_rectangle*, x_rectangle*) = nullptr;
 };
 
-void reply(const std::string& why) {
+// This program's process id, for SDL's child to check its parent by.
+pid_t box_program = 0;
+
+extern "C" void end_with_the_box_program() {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != box_program) _exit(1);
+}
+
+// Why the box could not be shown, on standard output: one line, no longer
+// than the game keeps.
+void reply(const std::string& text) {
+    const std::string why = text.substr(0, platform::sdl::longest_reply);
     for (std::size_t done = 0; done < why.size();) {
         const ssize_t n = write(STDOUT_FILENO, why.data() + done, why.size() - done);
         if (n <= 0) return;
@@ -107,9 +123,25 @@ void record(const box_request& box, const std::vector<std::string>& lines, const
 
 }  // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+    // The box goes with the game however the game ends, killed included:
+    // the system kills this program when its parent ends, and a game gone
+    // before that was asked (its process id, the one argument, no longer
+    // the parent) shows no box. SDL's box runs in a child it forks from
+    // here, which is asked the same of this program as it starts.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (argc > 1 && std::to_string(getppid()) != argv[1]) return 1;
+    box_program = getpid();
+    pthread_atfork(nullptr, nullptr, end_with_the_box_program);
+
     std::setlocale(LC_ALL, "");
-    const std::optional<box_request> box = platform::sdl::read_box_request(platform::sdl::read_to_end(STDIN_FILENO));
+    const std::optional<std::string> bytes = platform::sdl::read_to_end(STDIN_FILENO, platform::sdl::longest_request);
+    if (!bytes) {
+        reply("the box program was given more than " + std::to_string(platform::sdl::longest_request) +
+              " bytes, no box");
+        return 1;
+    }
+    const std::optional<box_request> box = platform::sdl::read_box_request(*bytes);
     if (!box) {
         reply("the box program was given no box to show");
         return 1;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
@@ -50,14 +51,34 @@ std::optional<box_request> read_box_request(std::string_view bytes) {
     return request;
 }
 
-std::string read_to_end(int fd) {
+std::optional<std::string> read_to_end(int fd, std::size_t limit) {
     std::string bytes;
     char block[4096];
     for (;;) {
-        const ssize_t n = read(fd, block, sizeof block);
+        const std::size_t room = std::min(sizeof block, limit + 1 - bytes.size());
+        const ssize_t n = read(fd, block, room);
         if (n > 0) bytes.append(block, static_cast<std::size_t>(n));
         else if (n == 0 || errno != EINTR) return bytes;
+        if (bytes.size() > limit) return std::nullopt;
     }
+}
+
+void take_what_is_there(int fd, std::string& into, std::size_t limit) {
+    char block[4096];
+    for (;;) {
+        const ssize_t n = read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        into.append(block, std::min(static_cast<std::size_t>(n), limit - std::min(limit, into.size())));
+    }
+}
+
+std::string printable(std::string_view text) {
+    std::string shown(text);
+    for (char& c : shown) {
+        if (c < ' ' || c > '~') c = '?';
+    }
+    return shown;
 }
 
 }  // namespace platform::sdl

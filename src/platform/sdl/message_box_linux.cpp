@@ -18,6 +18,7 @@
 // display breaks, it kills the whole group and reaps it.
 #include <SDL.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -36,6 +37,7 @@
 #include "platform/program_folder.hpp"
 #include "platform/sdl/box_colours.hpp"
 #include "platform/sdl/box_request.hpp"
+#include "platform/sdl/box_trust.hpp"
 #include "platform/sdl/message_box.hpp"
 #include "platform/sdl/session_end.hpp"
 #include "platform/windowing.hpp"
@@ -64,6 +66,7 @@ void end_live_box() {
     while (waitpid(-box, nullptr, 0) > 0 || errno == EINTR) {
     }
     live_box = 0;
+    take_along_at_end(0);
 }
 
 // The display breaking ends the game through Xlib's exit(): the box goes
@@ -124,7 +127,17 @@ pid_t start_box_program(const pipe_ends& request, const pipe_ends& reply) {
     const std::filesystem::path folder = program_folder();
     if (folder.empty()) cannot_show("the system does not name the game's folder, where zarvo-box lies");
     const std::string program = (folder / box_program_name).string();
-    if (access(program.c_str(), X_OK) != 0) cannot_show(program + ": " + std::strerror(errno));
+    // The box program is the first file the game opens in its folder, and
+    // textures/wtbk0.bmp the longest name there: a folder too long for the
+    // system to open that by name is named as the cause here, before the
+    // game starts.
+    constexpr std::size_t longest_name_below = sizeof("/textures/wtbk0.bmp") - 1;
+    if (folder.native().size() + longest_name_below >= PATH_MAX)
+        cannot_show("the game's folder's name is " + std::to_string(folder.native().size()) +
+                    " bytes long: this system opens no file whose name, folder and all, is " +
+                    std::to_string(PATH_MAX) + " bytes or more, and the game's files need " +
+                    std::to_string(longest_name_below) + " more; a folder with a shorter name serves");
+    if (const std::string why = why_not_run(folder / box_program_name); !why.empty()) cannot_show(why);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -140,8 +153,11 @@ pid_t start_box_program(const pipe_ends& request, const pipe_ends& reply) {
     for (const int number : {SIGTERM, SIGINT, SIGHUP, SIGCHLD}) sigaddset(&signals, number);
     posix_spawnattr_setsigdefault(&attributes, &signals);
 
+    // The game's process id: the box program ends at once when its parent
+    // is not the game any more (box_program_linux.cpp).
     std::string name = box_program_name;
-    char* arguments[] = {name.data(), nullptr};
+    std::string game = std::to_string(getpid());
+    char* arguments[] = {name.data(), game.data(), nullptr};
     pid_t pid = 0;
     const int failed = posix_spawn(&pid, program.c_str(), &actions, &attributes, arguments, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -162,14 +178,23 @@ std::string status_text(int status) {
 void show_box(const box_content& box) {
     static const bool at_exit = std::atexit(end_live_box_at_exit) == 0 && prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
     (void)at_exit;
+    // A session that ended before the box came ends the game before it.
+    if (const int end = session_end_status()) throw process_end{end};
     pipe_ends request, reply;
     put_request(request, box);
     const pid_t pid = start_box_program(request, reply);
     request.close_read();
     reply.close_write();
     live_box = pid;
+    take_along_at_end(pid);
+    // The reply is read as it comes, never waited for: a process the box
+    // program leaves behind (in a group of its own, out of the game's
+    // reach) may hold the pipe open for ever.
+    fcntl(reply.read, F_SETFL, O_NONBLOCK);
+    std::string why;
     int status = 0;
     for (;;) {
+        take_what_is_there(reply.read, why, longest_reply);
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) break;
         if (done < 0 && errno != EINTR) {
@@ -189,13 +214,13 @@ void show_box(const box_content& box) {
     // (SDL's child of a box program killed from outside holds the reply's
     // pipe open, and its box up).
     end_live_box();
-    const std::string why = read_to_end(reply.read);
+    take_what_is_there(reply.read, why, longest_reply);
     if (status == 0) return;
     // A box that failed because the display went away: the game's own
     // connection sees it now, and the game ends there (Xlib's exit) instead
     // of reporting the box it could not show in another.
     SDL_PumpEvents();
-    cannot_show("zarvo-box " + (why.empty() ? status_text(status) : why));
+    cannot_show("zarvo-box " + (why.empty() ? status_text(status) : printable(why)));
 }
 
 }  // namespace platform::sdl

@@ -3,10 +3,13 @@
 #include <unistd.h>
 
 #include "platform/sdl/process_start.hpp"
+#include "platform/sdl/session_end.hpp"
 
 namespace platform {
 
 void start_process() {
+    // The session's end counts from here on, whenever it comes.
+    sdl::note_session_end();
     // A standard descriptor its parent closed (zarvo 2>&-) would be taken by
     // the next file the game opens, the X connection perhaps, and the
     // error line written into it: each is opened on /dev/null instead.

@@ -10,6 +10,7 @@
 #include "platform/event.hpp"
 #include "platform/pointer_mapping.hpp"
 #include "platform/program_folder.hpp"
+#include "platform/sdl/keyboard_share.hpp"
 #include "platform/sdl/message_box.hpp"
 #include "platform/sdl/pump_hook.hpp"
 #include "platform/sdl/screen.hpp"
@@ -65,6 +66,8 @@ void sdl_windowing::open_window() {
     // and the full-screen window stays up when a message box takes focus.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Before the window, whose making sets up SDL's key handlers.
+    sdl::share_keyboard(events_.keys_read);
     if (!sdl_started_) {
         SDL_SetMainReady();
         if (SDL_Init(SDL_INIT_VIDEO) != 0) sdl_failure("cannot start SDL video");
@@ -244,6 +247,11 @@ void sdl_windowing::end_if_session_ends() {
     // set-up, play, a slice's snap, a minimised window's wait), with the
     // status that says why.
     if (const int status = sdl::session_end_status()) end_process(status);
+}
+
+void sdl_windowing::watch_session() {
+    end_if_session_ends();
+    if (sdl_started_) SDL_PumpEvents();
 }
 
 void sdl_windowing::pump_events() {

@@ -11,8 +11,8 @@
 // Timer1 ticks are made by the pumps from the clock, every 150 ms from the
 // window's creation. Ticks that fall due while nothing pumps (a long
 // handler, a slow frame, the message box, which runs SDL's own loop and
-// delivers none of ours) are merged into one, as the old platform's timer
-// did: at most one tick is ever waiting, and it takes its place among the
+// delivers none of ours) are merged into one, so that a pump that comes late
+// brings no burst of pulses: at most one tick is ever waiting, and it takes its place among the
 // events by the time it fell due. The next one falls due at the next
 // 150 ms boundary after that.
 //
@@ -65,10 +65,10 @@ public:
 
     // Whether the main window is made for OpenGL (SDL_WINDOW_OPENGL, SDL's
     // default framebuffer attributes), for an OpenGL device to put its
-    // context on; it is unless told otherwise before the window opens (a
-    // Direct3D 9 device draws best into a plain one).
+    // context on; it is unless told otherwise before the window opens (the
+    // device plan's first device says: Direct3D 9 draws best into a plain
+    // one).
     void make_for_opengl(bool opengl) { for_opengl_ = opengl; }
-    bool made_for_opengl() const { return for_opengl_; }
     // The main window.
     SDL_Window* sdl_window() const { return window_; }
     // The window a handle names (nullptr for none): the one lookup of a
@@ -79,6 +79,12 @@ public:
     bool fills_its_screen() const;
 
     pointer_mapping mapping() const override;
+
+    // What a wait that cannot pump the game's events does a few times a
+    // second (a picture still being read): the session's end ends the game
+    // here, as at a pump, and SDL takes in what the display sent, so that a
+    // lost display ends it too. The events stay queued for the next pump.
+    void watch_session();
 
 protected:
     void apply_cursor_visible(bool visible) override;

@@ -8,4 +8,6 @@ void note_session_end() {}
 
 int session_end_status() { return 0; }
 
+void take_along_at_end(int) {}
+
 }  // namespace platform::sdl

@@ -1,5 +1,6 @@
-// What tests and diagnostics read of a Direct3D 9 device, without Direct3D
-// 9's own header (whose names clash with the layer's). Each raises
+// What tests read of a Direct3D 9 device (Windows only), without Direct3D
+// 9's own header (whose names clash with the layer's): built into a room
+// only tests and benchmarks link, never into the game. Each raises
 // D3DERR_INVALIDCALL for a device that is not a Direct3D 9 one.
 #pragma once
 
@@ -8,15 +9,13 @@
 #include <vector>
 
 #include "d3d/d3d8.hpp"
+#include "support/letterbox.hpp"
 
 namespace d3d::d3d9 {
 
 // Where Present put the target: pixels of the back buffer, y down.
-struct present_rect {
-    int x, y, width, height;
-};
+using present_rect = support::screen_rect;
 
-bool is_d3d9(const IDirect3DDevice8& device);
 // The offscreen target's texels as R5G6B5 values, top row first.
 std::vector<uint16_t> read_target(IDirect3DDevice8& device);
 present_rect last_present(IDirect3DDevice8& device);
