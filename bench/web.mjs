@@ -184,12 +184,15 @@ async function slowLoad(browser, note, url, query = '') {
   await cdp.send('Network.enable');
   await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
   await cdp.send('Network.emulateNetworkConditions', link);
-  let bytes = 0;
-  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
   await page.evaluateOnNewDocument(watchStart);
   await page.goto(url + query, { waitUntil: 'load', timeout: 120000 });
   const help = await waitUntil(page, 'the help box did not open over the slow link', 120, () =>
     window.zarvoBench.help !== null && window.zarvoBench.help);
+  // The bytes as the page's resource timing counts them (DevTools' own
+  // count misses a download read as a stream, as the page reads its data
+  // package, when the link is slowed).
+  const bytes = await page.evaluate(() => [...performance.getEntriesByType('navigation'),
+    ...performance.getEntriesByType('resource')].reduce((n, e) => n + e.transferSize, 0));
   await page.close();
   return { help, bytes };
 }
