@@ -715,12 +715,15 @@ async function framesAtRest(page, seconds) {
 }
 
 cases.paced = async (browser, note, url) => {
-  // The game at rest on a phone, sideways and upright, draws no frame the
-  // screen does not show: over 10 s its presented frames are at most the
-  // page's animation frames and 2 %.
+  // The game at rest on a phone, sideways and upright (where the engine's
+  // automation has no phone, in its window), draws no frame the screen
+  // does not show: over 10 s its presented frames are at most the page's
+  // animation frames and 2 %.
   const seen = [];
-  for (const [name, viewport] of [['sideways', phone], ['upright', upright]]) {
-    const page = await startGame(browser, note, url, 'tap', viewport);
+  const screens = engines[engine].lacks.includes('touch') ? [['in the window', gameViewport, 'Enter']]
+    : [['sideways', phone, 'tap'], ['upright', upright, 'tap']];
+  for (const [name, viewport, close] of screens) {
+    const page = await startGame(browser, note, url, close, viewport);
     const { drawn, refreshes, ms } = await framesAtRest(page, 10);
     seen.push(`${name}: ${drawn} frames drawn, ${refreshes} animation frames in ${(ms / 1000).toFixed(1)} s`);
     if (refreshes < 100) fail(`the page saw only ${refreshes} animation frames in 10 s`);
@@ -1092,7 +1095,7 @@ const launchWith = { 'no-webgl2': { webgl2: false } };
 // phone, touched through the DevTools protocol (Chromium's alone).
 const needs = {
   'touch-slices': ['touch'], 'touch-snap-back': ['touch'], 'touch-orbit': ['touch'], 'touch-page': ['touch'],
-  'touch-help': ['touch'], paced: ['touch'], sharp: ['touch'],
+  'touch-help': ['touch'], sharp: ['touch'],
   // The manifest, the installability check and the network cut off.
   offline: ['devtools'],
 };
