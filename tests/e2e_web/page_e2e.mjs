@@ -735,6 +735,27 @@ cases.paced = async (browser, note, url) => {
   say(seen.join('; '));
 };
 
+cases.hidden = async (browser, note, url) => {
+  // A page in a tab behind another draws nothing, or next to nothing (the
+  // game waits for an animation frame: a hidden page has none in
+  // Chromium, one a second in Firefox), and goes on drawing once it is in
+  // front again.
+  const page = await startGame(browser, note, url);
+  const other = await newPage(browser, note);
+  await other.goto('about:blank');
+  await other.bringToFront();
+  await waitUntil(page, 'the page behind another tab is not hidden', 10, () => document.visibilityState === 'hidden');
+  await pause(300);
+  const before = await frames(page);
+  await pause(2000);
+  const behind = (await frames(page)) - before;
+  if (behind > 2) fail(`the page behind another tab drew ${behind} frames in 2 s`);
+  await page.bringToFront();
+  await framesPass(page, 10);
+  say(`behind another tab ${behind} frames in 2 s; in front again it draws`);
+  await endGame(page);
+};
+
 cases['context-lost'] = async (browser, note, url) => {
   // The browser takes the WebGL context back (as a phone does to a page in
   // the background): within 5 s the page says that the game has ended and
@@ -1098,6 +1119,7 @@ const needs = {
   'touch-help': ['touch'], sharp: ['touch'],
   // The manifest, the installability check and the network cut off.
   offline: ['devtools'],
+  hidden: ['tabs'],
 };
 
 async function main() {
