@@ -11,11 +11,13 @@ PREFIX ?= /usr/local
 DEB_BUILD ?= build-deb
 WIN_BUILD ?= build-windows
 WEB_BUILD ?= build-web
+ARM64_BUILD ?= build-arm64
 SERVE_PORT ?= 8000
 VERSION := $(shell sed -n 's/^project(zarvo VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
 DEB := $(DEB_BUILD)/zarvo_$(VERSION)_$(shell dpkg --print-architecture).deb
+DEB_ARM64 := $(DEB_BUILD)/zarvo_$(VERSION)_arm64.deb
 
-.PHONY: all deps build run check test test-release test-asan test-windows test-web windows windows-tree web web-tree serve-web bench fuzz install uninstall deb clean
+.PHONY: all deps build run check test test-release test-asan test-windows test-web test-arm64 windows windows-tree web web-tree serve-web arm64 arm64-tree bench fuzz install uninstall deb deb-arm64 clean
 
 all: build
 
@@ -95,7 +97,7 @@ bench:
 # Windows, web); the release ctest took about 120 s (its e2e tests run one
 # at a time), the sanitizer ctest about 70 s, the Windows ctest under Wine
 # about 105 s and the browser ctest about 37 s.
-test: test-release test-asan test-windows test-web
+test: test-release test-asan test-windows test-web test-arm64
 
 # The Windows build, cross-built with MinGW-w64 in $(WIN_BUILD): SDL2 and
 # libepoxy for Windows built from Debian's sources and cached per machine
@@ -169,6 +171,45 @@ test-web:
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	scripts/with-display.sh ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
 
+# The arm64 build (a Raspberry Pi 4 or 5, other arm64 boards), cross-built
+# with Debian's g++-aarch64-linux-gnu and the arm64 development packages
+# (multiarch) in $(ARM64_BUILD) (cmake/aarch64-linux-gnu.cmake), the data
+# drawn by the generator built for this machine in $(BUILD). make arm64
+# builds the game, its data and its tests; ARM64_FLAGS passes more to the
+# configure.
+ARM64_FLAGS ?= $(DEV_FLAGS)
+arm64-tree:
+	@scripts/install-deps.sh arm64
+	$(MAKE) --no-print-directory $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target zarvo_assetgen
+	cmake -S . -B $(ARM64_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake \
+	  -DZARVO_HOST_ASSETGEN=$(CURDIR)/$(BUILD)/assets/zarvo_assetgen $(ARM64_FLAGS)
+
+arm64: arm64-tree
+	cmake --build $(ARM64_BUILD) -j $(JOBS)
+
+# The arm64 build's tests under qemu-user (ctest's cross-compiling
+# emulator; scripts/with-qemu.sh has the kernel start through it the
+# programs a program starts), on Mesa's llvmpipe for arm64 on a display of
+# their own: every test labelled check, the model's replay against this
+# machine's bit for bit, the real program's help box, Esc, a quarter turn
+# by mouse and first frames against this machine's, and the arm64 Debian
+# package (make deb-arm64) checked and played. The rest of the
+# arm64 build's tests are the same code as this machine's and run here
+# only by hand (ctest --test-dir $(ARM64_BUILD) under those two scripts).
+# From a fresh $(ARM64_BUILD) and no arm64 package, $(BUILD) already built,
+# on the 15-core machine shared with other builds: 162 s with JOBS=4, 319 s
+# on two cores (taskset -c 0,1, JOBS=2), about 95 s of it the tests.
+ARM64_E2E = ^e2e_(game_help|game_escape|mouse_quarter-turn|first-frames_match_.*|deb)$$
+test-arm64: deps deb-arm64
+	$(CONFIGURE) $(DEV_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target zarvo_assetgen first_frames step_compare crosscheck_replay
+	$(MAKE) --no-print-directory arm64-tree ARM64_FLAGS="$(DEV_FLAGS) -DZARVO_LINUX_BUILD=$(CURDIR)/$(BUILD)"
+	cmake --build $(ARM64_BUILD) -j $(JOBS)
+	scripts/with-display.sh scripts/with-qemu.sh sh -c "ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS) \
+	  -L '^(check|crosscheck)$$' && ctest --test-dir $(ARM64_BUILD) --output-on-failure -R '$(ARM64_E2E)'"
+
 # The fuzzers: clang with libFuzzer, ASan and UBSan, in a build tree of
 # their own; each runs SECONDS on every core.
 $(FUZZ_BUILD)/build.ninja:
@@ -195,8 +236,16 @@ uninstall:
 # package and the .changes. Rebuilt when a file that goes into it changes.
 deb: $(DEB)
 
-$(DEB): $(shell find CMakeLists.txt src assets packaging debian scripts/build-deb.sh -type f) | deps
+DEB_SOURCES = $(shell find CMakeLists.txt src assets packaging debian scripts/build-deb.sh -type f)
+$(DEB): $(DEB_SOURCES) | deps
 	scripts/build-deb.sh $(DEB_BUILD) $(JOBS)
 
+# The same package cross-built for arm64: $(DEB_ARM64) beside it.
+deb-arm64: $(DEB_ARM64)
+
+$(DEB_ARM64): $(DEB_SOURCES)
+	@scripts/install-deps.sh arm64
+	scripts/build-deb.sh $(DEB_BUILD) $(JOBS) arm64
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(WIN_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(WIN_BUILD) $(WEB_BUILD) $(ARM64_BUILD)

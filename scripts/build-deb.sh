@@ -4,11 +4,15 @@
 # builds, leaves them in OUT_DIR: zarvo_<version>_<arch>.deb, the
 # -dbgsym package with the debug symbols, .buildinfo and .changes; then
 # lintian checks them.
-#   scripts/build-deb.sh OUT_DIR JOBS
+# With ARCH (arm64), it is cross-built for that architecture
+# (dpkg-buildpackage -a; debian/rules builds the asset generator for this
+# machine first).
+#   scripts/build-deb.sh OUT_DIR JOBS [ARCH]
 set -euo pipefail
 
 out=$1
 jobs=$2
+arch=${3:-$(dpkg --print-architecture)}
 top=$(cd "$(dirname "$0")/.." && pwd)
 
 # The package's version is the game's: project() in CMakeLists.txt.
@@ -21,16 +25,16 @@ fi
 
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-tree="$out/zarvo-$version"
+tree="$out/zarvo-$version-$arch"
 rm -rf "$tree"
 mkdir "$tree"
 # The source as a fresh clone has it: no build trees, no VCS metadata.
 tar -C "$top" --exclude-vcs --exclude='./build*' --exclude=./out --exclude=./.cache --exclude=./run -cf - . |
   tar -C "$tree" -xf -
-(cd "$tree" && dpkg-buildpackage -us -uc -b -j"$jobs")
+(cd "$tree" && dpkg-buildpackage -us -uc -b -a"$arch" -j"$jobs")
 rm -rf "$tree"
 # lintian over all that was built (the .changes names it all); an error fails.
-changes="$out/zarvo_${version}_$(dpkg --print-architecture).changes"
+changes="$out/zarvo_${version}_$arch.changes"
 status=0
 lintian --fail-on error "$changes" >"$out/lintian.log" 2>&1 || status=$?
 grep -v '^running with root privileges' "$out/lintian.log" || true

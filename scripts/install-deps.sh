@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a job needs, skipping those already there.
 # Uses sudo when not run as root.
-#   scripts/install-deps.sh [run|check|test|bench|fuzz|windows|web|web-test]
+#   scripts/install-deps.sh [run|check|test|bench|fuzz|windows|web|web-test|arm64]
 #     run      building and playing the game (make run, make install)
 #     check    and building its tests, to run those that need nothing more
 #              (make check): GoogleTest, no display, Wine or package tools
@@ -18,6 +18,12 @@
 #              node, puppeteer-core and a WebDriver client, installed by npm
 #              from tests/e2e_web/package-lock.json; they drive the system's
 #              browsers and download none
+#     arm64    cross-building the game for 64-bit ARM Linux (a Raspberry Pi
+#              4 or 5) and running its tests under qemu-user (make arm64,
+#              make test-arm64, make deb-arm64): adds dpkg's arm64
+#              architecture, which may upgrade this machine's own packages
+#              to the versions the arm64 ones are built from (libc6 among
+#              them: multiarch wants one version on every architecture)
 # When another package manager holds the lock (a desktop's automatic
 # updates, say), it says so and waits for it, up to ZARVO_APT_LOCK_WAIT
 # seconds (600 unless set), before giving up.
@@ -49,6 +55,10 @@ web=(emscripten nodejs)
 # npm's download of the lock file's modules needs.
 web_test=(chromium firefox-esr webkit2gtk-driver googletest ca-certificates)
 command -v npm >/dev/null || web_test+=(npm)
+# The arm64 build: Debian's cross compiler, the game's libraries for arm64
+# (multiarch) and Mesa's llvmpipe for arm64, qemu-user to run what it
+# builds, googletest's sources for its test programs.
+arm64=(g++-aarch64-linux-gnu libsdl2-dev:arm64 libepoxy-dev:arm64 libgl1-mesa-dri:arm64 qemu-user googletest)
 case "$job" in
   run) packages=("${run[@]}") ;;
   check) packages=("${run[@]}" libgtest-dev libgmock-dev) ;;
@@ -58,8 +68,9 @@ case "$job" in
   windows) packages=("${run[@]}" "${windows[@]}") ;;
   web) packages=("${run[@]}" "${web[@]}") ;;
   web-test) packages=("${run[@]}" "${display[@]}" "${web[@]}" "${web_test[@]}" libgtest-dev libgmock-dev) ;;
+  arm64) packages=("${run[@]}" "${display[@]}" "${package[@]}" "${arm64[@]}" libgtest-dev libgmock-dev) ;;
   *)
-    echo "usage: $0 [run|check|test|bench|fuzz|windows|web|web-test]" >&2
+    echo "usage: $0 [run|check|test|bench|fuzz|windows|web|web-test|arm64]" >&2
     exit 2
     ;;
 esac
@@ -102,6 +113,17 @@ deadline=$((SECONDS + wait_limit))
 apt=($sudo env DEBIAN_FRONTEND=noninteractive apt-get -q)
 
 echo "Installing: ${missing[*]}"
+# A package for another architecture needs that architecture added first.
+for p in "${missing[@]}"; do
+  case "$p" in *:*) ;; *) continue ;; esac
+  arch=${p##*:}
+  [ "$arch" = "$native" ] && continue
+  if ! { echo "$native"; dpkg --print-foreign-architectures; } | grep -qx "$arch"; then
+    echo "install-deps: adding the $arch architecture to dpkg (dpkg --add-architecture $arch); apt may now upgrade" \
+      "some of this machine's own packages (libc6 among them) to the versions its $arch packages are built from"
+    $sudo dpkg --add-architecture "$arch"
+  fi
+done
 # apt-get update has no lock timeout of its own: it is tried again while
 # the lock is held, every few seconds, until the deadline.
 errors=$(mktemp "${TMPDIR:-/tmp}/zarvo-apt.XXXXXX")

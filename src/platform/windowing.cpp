@@ -1,5 +1,6 @@
 #include "platform/windowing.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -37,6 +38,12 @@ std::vector<std::string> split_crlf(const std::string& text) {
         lines.push_back(text.substr(start, at - start));
         start = at + 2;
     }
+}
+
+std::string join_lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i == 0 ? "" : "\n") + lines[i];
+    return text;
 }
 
 int windowing_base::show_cursor(bool show) {

@@ -156,5 +156,8 @@ void set_host(windowing* w);
 
 // Splits a CR LF separated text into its lines.
 std::vector<std::string> split_crlf(const std::string& text);
+// Joins lines with a line feed between each two, as every system's box
+// takes a text of several lines.
+std::string join_lines(const std::vector<std::string>& lines);
 
 }  // namespace platform

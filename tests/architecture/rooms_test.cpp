@@ -262,9 +262,9 @@ TEST(rooms, each_rooms_target_links_exactly_what_the_table_lets_it_touch) {
     const auto links = built_links(rooms);
     for (const auto& r : rooms) {
         const auto it = links.find(r.target);
-        // The Windows build draws its data with the generator built for the
-        // build machine, whose own build checks its links.
-        if (r.target == "zarvo_assetgen" && test_support::this_system() == test_support::test_system::windows) continue;
+        // A cross build (Windows, arm64) draws its data with the generator
+        // built for the build machine, whose own build checks its links.
+        if (r.target == "zarvo_assetgen" && ZARVO_CROSS_BUILT) continue;
         ASSERT_NE(it, links.end()) << r.target << " is not a target of the build";
         EXPECT_EQ(it->second, r.may_include) << r.target << ": the build links what the table does not say";
     }

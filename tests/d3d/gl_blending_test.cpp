@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,7 +112,8 @@ TEST_F(gl_device, the_keyed_overlay_leaves_what_drawing_it_whole_leaves) {
             D3DVertexBuffer8SetData(*overlay, 0, static_cast<uint32_t>(quad.size() * sizeof quad[0]), 0, quad.data());
         };
         struct drawn {
-            std::vector<uint16_t> colour, depth;
+            std::vector<uint16_t> colour;
+            std::optional<std::vector<uint16_t>> depth;
         };
         // One frame: the scene, then the overlay as the game draws it (a
         // strip) or as the list of the strip's triangles.
@@ -129,7 +131,7 @@ TEST_F(gl_device, the_keyed_overlay_leaves_what_drawing_it_whole_leaves) {
             } else {
                 draw(overlay, 452, D3DPT_TRIANGLESTRIP, 2);
             }
-            return drawn{target(), gl::read_depth(*dev)};
+            return drawn{target(), depth ? readable_depth() : std::vector<uint16_t>{}};
         };
         const auto same = [&](const char* what, rgb border) {
             SCOPED_TRACE(what);
@@ -145,9 +147,9 @@ TEST_F(gl_device, the_keyed_overlay_leaves_what_drawing_it_whole_leaves) {
             EXPECT_TRUE(close_to(at(whole.colour, 20, 20), border));
             EXPECT_NE(at(whole.colour, 400, 300), at(whole.colour, 20, 20));
             // At depth 0 the quad leaves depth 0 wherever it lies, seen or not.
-            if (depth) {
-                EXPECT_EQ(whole.depth[300 * W + 400], 0);
-                EXPECT_EQ(whole.depth[20 * W + 20], 0);
+            if (depth && whole.depth) {
+                EXPECT_EQ((*whole.depth)[300 * W + 400], 0);
+                EXPECT_EQ((*whole.depth)[20 * W + 20], 0);
             }
         };
         same("white", quantised(128, 128, 128));
@@ -236,7 +238,9 @@ TEST_F(gl_device, a_new_device_culls_counter_clockwise_faces_and_lighting_darken
         EXPECT_EQ(at(t, 320, 120), culling ? 0 : 0xFFFF);
     }
     // Pre-transformed depth 0..1 lands in the depth buffer as it is.
-    EXPECT_NEAR(gl::read_depth(*dev)[120 * W + 120], 0.5 * 65535, 2.0);
+    if (const auto depth = readable_depth()) {
+        EXPECT_NEAR((*depth)[120 * W + 120], 0.5 * 65535, 2.0);
+    }
 
     // With lighting left on (a new device's default) and no lights, the
     // lit vertices come out black.

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -165,11 +166,12 @@ TEST_F(gl_device, nearer_hides_farther_in_either_order_and_an_equal_pass_replace
     EXPECT_EQ(at(target(), static_cast<int>(middle.x), static_cast<int>(middle.y)), 0xFFE0);
 
     // Depth runs 0..1 as the projection gives it.
-    const std::vector<uint16_t> depth = gl::read_depth(*dev);
-    ASSERT_EQ(depth.size(), size_t{W} * H);
+    const std::optional<std::vector<uint16_t>> depth = readable_depth();
+    if (!depth) return;
+    ASSERT_EQ(depth->size(), size_t{W} * H);
     const int x = static_cast<int>(middle.x), y = static_cast<int>(middle.y);
-    EXPECT_NEAR(depth[static_cast<size_t>(y) * W + x], project(0, -1, 0).z * 65535.0, 40.0);
-    EXPECT_EQ(depth[0], 65535);
+    EXPECT_NEAR((*depth)[static_cast<size_t>(y) * W + x], project(0, -1, 0).z * 65535.0, 40.0);
+    EXPECT_EQ((*depth)[0], 65535);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,10 @@ protected:
                                 0,
                                 D3DPRESENT_INTERVAL_IMMEDIATE};
         dev = d3d8->CreateDevice(0, D3DDEVTYPE_HAL, host->window_handle(), D3DCREATE_SOFTWARE_VERTEXPROCESSING, p);
+        // The run on OpenGL ES (tests/CMakeLists.txt) must really draw on it.
+        if (std::getenv("ZARVO_TEST_WANTS_GL_ES")) {
+            ASSERT_TRUE(on_es()) << gl::describe(*dev);
+        }
         if (!game_states) return;
         dev->SetRenderState(D3DRS_LIGHTING, 0);
         dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
@@ -208,6 +213,15 @@ protected:
     }
 
     std::vector<uint16_t> target() { return gl::read_target(*dev); }
+    bool on_es() { return gl::describe(*dev).find("OpenGL ES") != std::string::npos; }
+    // The depth buffer read back; nothing on OpenGL ES, which reads back
+    // colour only: there the test checks what depth did by colour alone,
+    // and says so.
+    std::optional<std::vector<uint16_t>> readable_depth() {
+        if (!on_es()) return gl::read_depth(*dev);
+        std::cout << "OpenGL ES reads no depth back: the depth buffer's values are not checked here" << std::endl;
+        return std::nullopt;
+    }
     static uint16_t at(const std::vector<uint16_t>& t, int x, int y) { return t[static_cast<size_t>(y) * W + x]; }
 
     temp_dir dir;

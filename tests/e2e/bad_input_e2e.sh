@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program given bad input, under X (scripts/with-display.sh gives
 # the display): a bad file in its folder, no display, a display that does
-# not answer, no OpenGL 3.3. Each ends with one line on standard error
+# not answer, neither OpenGL 3.3 nor OpenGL ES 3.0. Each ends with one line on standard error
 # naming the cause and status 1. Where a display opened, the help box came
 # first, and the game shows the line in a second box and waits until the
 # player closes it.
@@ -254,10 +254,13 @@ case "$case_name" in
     names="The picture frame.bmp is damaged"
     line="picture \"$frame\": truncated \(the pixels need [0-9]+ bytes, the file has 2359350\)" ;;
   no-gl-3.3)
-    # Mesa made to offer OpenGL 3.2 at most: the 3.3 core context cannot be
-    # made (the same program draws with the variable unset).
-    env_vars=(MESA_GL_VERSION_OVERRIDE=3.2)
-    names="This display offers no OpenGL 3.3"; line="^zarvo: cannot start: .*no OpenGL 3.3 core context" ;;
+    # Mesa made to offer OpenGL 3.2 and OpenGL ES 2.0 at most: neither the
+    # 3.3 core context nor the ES 3.0 one the game falls back to can be
+    # made (the same program draws with the variables unset, and on ES 3.0
+    # with the first alone: e2e_game_scene_es).
+    env_vars=(MESA_GL_VERSION_OVERRIDE=3.2 MESA_GLES_VERSION_OVERRIDE=2.0)
+    names="This display offers neither OpenGL 3.3 nor OpenGL ES 3.0"
+    line="^zarvo: cannot start: .*no OpenGL 3.3 core context.*; no OpenGL ES 3.0 context" ;;
   no-display)
     start -u DISPLAY -u WAYLAND_DISPLAY
     expect_one_line "^zarvo: cannot open the display: no display is set \(DISPLAY and WAYLAND_DISPLAY are empty\)$"

@@ -7,6 +7,8 @@
 # files, and the game started through the /usr/games/zarvo link of the
 # scratch root under X: the full-screen picture checked with game_check,
 # Esc ending it with status 0.
+# An arm64 package is played under qemu-user (make test-arm64 runs the
+# arm64 build's tests through scripts/with-qemu.sh).
 #   deb_e2e.sh PACKAGE.deb GAME_CHECK VERSION
 set -euo pipefail
 
@@ -22,14 +24,18 @@ need_display deb_e2e
 
 fail() {
   echo "deb_e2e: $*" >&2
-  for f in out err; do [ -f "$work/$f" ] && { echo "--- game std$f:" >&2; cat "$work/$f" >&2; }; done
+  for f in out err; do [ -f "${work:-}/$f" ] && { echo "--- game std$f:" >&2; cat "$work/$f" >&2; }; done
   exit 1
 }
 [ -f "$deb" ] || fail "no package at $deb (make deb builds it)"
 deb=$(realpath "$deb")
 scratch_folder zarvo-deb-e2e
 
-arch=$(dpkg --print-architecture)
+# The architecture is the package's own, as its name gives it
+# (zarvo_VERSION_ARCH.deb: this machine's, or arm64 cross-built), and the
+# control file must say the same.
+arch=$(basename "$deb" .deb)
+arch=${arch##*_}
 for field in "Package zarvo" "Version $version" "Architecture $arch" "Section games"; do
   read -r name want <<<"$field"
   got=$(dpkg-deb -f "$deb" "$name")

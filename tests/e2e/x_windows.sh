@@ -155,11 +155,13 @@ need_display() {  # script name
 # A folder of the game's own: the program copied there (not linked: it
 # finds its data and its box program in the folder of its real file) with
 # its box program, its data and an empty record of the boxes it shows
-# ($1/box-record.txt, which a box program built for the tests appends to).
+# ($1/box-record.txt). The box program is the tests' build of it, which
+# appends each box to that record, under the name the game runs.
 copy_game() {  # folder, zarvo, build dir
   mkdir -p "$1"
   cp "$2" "$1/zarvo"
-  cp "$(dirname "$2")/zarvo-box" "$3/cube.dat" "$1/"
+  cp "$(dirname "$2")/zarvo-box-recording" "$1/zarvo-box"
+  cp "$3/cube.dat" "$1/"
   cp -r "$3/textures" "$1/"
   : >"$1/box-record.txt"
 }

@@ -1,7 +1,8 @@
-// The OpenGL the device is written against: desktop OpenGL 3.3 core through
-// libepoxy on Linux and Windows, OpenGL ES 3.0 (the browser's WebGL2) on the
-// web, where the browser gives the functions and there is no loader. The
-// few names the device uses that ES lacks are given here in ES's terms.
+// The OpenGL the device is written against: libepoxy's on Linux and Windows
+// (OpenGL 3.3 core, or on Linux OpenGL ES 3.0 where 3.3 core is missing),
+// the browser's WebGL2 (OpenGL ES 3.0) on the web, where the browser gives
+// the functions and there is no loader. The few names the device uses that
+// the web's ES headers lack are given here.
 #pragma once
 
 #ifdef __EMSCRIPTEN__
@@ -18,6 +19,14 @@ inline void glClearDepth(GLfloat depth) { glClearDepthf(depth); }
 // is never asked of it.
 #ifndef GL_RGB5
 #define GL_RGB5 0x8050
+#endif
+// Desktop OpenGL's names for its own vertex colour order and 32-bit texel
+// layout; only the desktop dialect uses them (gl_dialect.cpp).
+#ifndef GL_BGRA
+#define GL_BGRA 0x80E1
+#endif
+#ifndef GL_UNSIGNED_INT_8_8_8_8_REV
+#define GL_UNSIGNED_INT_8_8_8_8_REV 0x8367
 #endif
 #else
 #include <epoxy/gl.h>

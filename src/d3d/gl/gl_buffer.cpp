@@ -7,7 +7,7 @@
 
 #include "d3d/call_rules.hpp"
 #include "d3d/gl/gl_errors.hpp"
-#include "d3d/gl/gl_loader.hpp"
+#include "d3d/gl/gl_dialect.hpp"
 
 namespace d3d::gl {
 
@@ -50,7 +50,7 @@ GLuint gl_buffer::vertex_array(uint32_t fvf, uint32_t stride, bool& made) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, screen ? 4 : 3, GL_FLOAT, GL_FALSE, s, at(0));
     glEnableVertexAttribArray(1);  // D3DCOLOR: bytes B, G, R, A in memory
-    glVertexAttribPointer(1, vertex_colour_size, GL_UNSIGNED_BYTE, GL_TRUE, s, at(screen ? 16 : 12));
+    glVertexAttribPointer(1, vertex_colour_size(ctx_->language()), GL_UNSIGNED_BYTE, GL_TRUE, s, at(screen ? 16 : 12));
     glEnableVertexAttribArray(2);  // the specular colour between is not used
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, s, at(screen ? 24 : 20));
     layouts_.push_back({fvf, stride, vao});

@@ -11,8 +11,9 @@ namespace {
 
 // Debug builds ask for a debug context (errors through the debug-output
 // callback); a driver that has none gives a plain one.
-SDL_GLContext create(SDL_Window* window) {
-    request_context_attributes();
+SDL_GLContext create(SDL_Window* window, dialect d) {
+    prepare_context();
+    request_context_attributes(d);
 #ifndef NDEBUG
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
     SDL_GLContext debug = SDL_GL_CreateContext(window);
@@ -31,23 +32,32 @@ int make_current(SDL_Window* window, SDL_GLContext context) {
 }
 
 context::context(SDL_Window* window, const char* call) : window_(window), window_id_(SDL_GetWindowID(window)) {
-    SDL_ClearError();  // a text left from an earlier call is no cause of this failure
-    handle_ = create(window);
-    if (!handle_) {
-        raise(D3DERR_NOTAVAILABLE, std::string(call) + ": " + no_context_cause(context_failure_text()),
-              {support::failure_kind::no_device});
+    std::string causes;  // each dialect's, "; " between
+    for (const dialect d : dialects_to_try()) {
+        SDL_ClearError();  // a text left from an earlier call is no cause of this failure
+        handle_ = create(window, d);
+        if (!handle_) {
+            causes += std::string(causes.empty() ? "" : "; ") + no_context_cause(d, context_failure_text());
+            continue;
+        }
+        if (gl::make_current(window, handle_) != 0) {
+            const std::string why = SDL_GetError();
+            SDL_GL_DeleteContext(handle_);
+            raise(D3DERR_NOTAVAILABLE, std::string(call) + ": the OpenGL context cannot be made current: " + why);
+        }
+        if (const std::string shortfall = context_shortfall(d); !shortfall.empty()) {
+            SDL_GL_MakeCurrent(window, nullptr);
+            SDL_GL_DeleteContext(handle_);
+            handle_ = nullptr;
+            causes += std::string(causes.empty() ? "" : "; ") + shortfall;
+            continue;
+        }
+        dialect_ = d;
+        has_rgb565_ = context_has_rgb565(d);
+        watch_errors(*this);
+        return;
     }
-    if (gl::make_current(window, handle_) != 0) {
-        const std::string why = SDL_GetError();
-        SDL_GL_DeleteContext(handle_);
-        raise(D3DERR_NOTAVAILABLE, std::string(call) + ": the OpenGL context cannot be made current: " + why);
-    }
-    if (const std::string shortfall = context_shortfall(); !shortfall.empty()) {
-        SDL_GL_DeleteContext(handle_);
-        raise(D3DERR_NOTAVAILABLE, std::string(call) + ": " + shortfall, {support::failure_kind::no_device});
-    }
-    has_rgb565_ = context_has_rgb565();
-    watch_errors(*this);
+    raise(D3DERR_NOTAVAILABLE, std::string(call) + ": " + causes, {support::failure_kind::no_device});
 }
 
 context::~context() {

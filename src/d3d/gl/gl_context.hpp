@@ -1,16 +1,19 @@
-// The OpenGL context: one 3.3 core context on an SDL window, shared by the
-// device and everything it makes (buffers and textures keep it alive, as the
-// original's resources keep their device). In debug builds it is a debug
-// context whose errors arrive through the debug-output callback
-// (gl_errors.hpp).
+// The OpenGL context: one context on an SDL window, OpenGL 3.3 core where
+// the driver has it and else, on Linux, OpenGL ES 3.0 (the browser's is
+// always ES 3.0), shared by the device and everything it makes (buffers
+// and textures keep it alive, as the original's resources keep their
+// device). In debug builds it is a debug context whose errors arrive
+// through the debug-output callback (gl_errors.hpp).
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "d3d/gl/gl_api.hpp"
+#include "d3d/gl/gl_dialect.hpp"
 
 namespace d3d::gl {
 
@@ -20,6 +23,10 @@ namespace d3d::gl {
 int make_current(SDL_Window* window, SDL_GLContext context);
 // The announcement alone (a file a system: only Windows needs it).
 void announce_current_context();
+// The dialects a context is asked for, in order (a file a system: Linux
+// falls back to ES 3.0, Windows has Direct3D 9 for that, the browser has
+// only ES).
+std::vector<dialect> dialects_to_try();
 // SDL's text for the context it could not make, less a system text that
 // describes no failure (a file a system: SDL for Windows adds the text of
 // the last Windows error, which can be that of none, "Success." under Wine).
@@ -27,14 +34,18 @@ std::string context_failure_text();
 
 class context {
 public:
-    // Creates a 3.3 core context on the window and makes it current;
-    // raises D3DERR_NOTAVAILABLE naming the cause when it cannot.
+    // Creates a context on the window in the first dialect the driver
+    // gives and makes it current; raises D3DERR_NOTAVAILABLE naming each
+    // dialect's cause when it cannot.
     context(SDL_Window* window, const char* call);
     ~context();
     context(const context&) = delete;
     context& operator=(const context&) = delete;
 
     SDL_Window* window() const { return window_; }
+    // Which OpenGL it is: what the device's shaders, vertex colours and
+    // texel uploads are written in.
+    dialect language() const { return dialect_; }
     // Whether GL calls can still be made: SDL's video is up and the window
     // still exists (at process end either may be gone before our objects).
     bool usable() const;
@@ -65,6 +76,7 @@ private:
     SDL_Window* window_;
     uint32_t window_id_;
     SDL_GLContext handle_ = nullptr;
+    dialect dialect_ = dialect::core_3_3;
     bool has_rgb565_ = false;
     bool debug_output_ = false;
     bool error_reported_ = false;

@@ -12,4 +12,7 @@ void announce_current_context() {}
 // SDL says only what failed here.
 std::string context_failure_text() { return SDL_GetError(); }
 
+// WebGL2 is OpenGL ES 3.0.
+std::vector<dialect> dialects_to_try() { return {dialect::es_3_0}; }
+
 }  // namespace d3d::gl

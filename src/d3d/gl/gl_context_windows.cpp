@@ -36,4 +36,7 @@ std::string context_failure_text() {
     return text;
 }
 
+// Where OpenGL 3.3 core is missing, Direct3D 9 draws (d3d/choice).
+std::vector<dialect> dialects_to_try() { return {dialect::core_3_3}; }
+
 }  // namespace d3d::gl

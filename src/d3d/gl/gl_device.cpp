@@ -49,9 +49,9 @@ gl_device::gl_device(SDL_Window* window, const D3DPRESENT_PARAMETERS& params, st
                                        " is not complete on this OpenGL");
     }
     try {
-        lit_ = make_drawing_program(shaders::lit_vertex);
-        screen_ = make_drawing_program(shaders::screen_vertex);
-        present_ = make_present_program();
+        lit_ = make_drawing_program(ctx_->language(), shaders::lit_vertex);
+        screen_ = make_drawing_program(ctx_->language(), shaders::screen_vertex);
+        present_ = make_present_program(ctx_->language());
         glUseProgram(screen_.name);
         glUniform2f(screen_.target_size, static_cast<float>(target_.width), static_cast<float>(target_.height));
         glUseProgram(0);
@@ -111,7 +111,7 @@ void gl_device::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint
     glClearColor(0, 0, 0, 0);
     if (has_depth_) {
         overlay_.depth_cleared();
-        glClearDepth(1.0);
+        set_clear_depth(ctx_->language(), 1.0f);
         mask |= GL_DEPTH_BUFFER_BIT;
     }
     glClear(mask);
@@ -138,7 +138,7 @@ void gl_device::DrawPrimitive(uint32_t primitive_type, uint32_t start_vertex, ui
                                          primitive_type, start_vertex, primitive_count);
     if (vertices == 0) return;
     ctx_->make_current("DrawPrimitive");
-    if (depth_tested()) overlay_.settle_depth();
+    if (depth_tested()) overlay_.settle_depth(ctx_->language());
     apply(fvf);
     if (is_keyed_overlay(primitive_type, primitive_count)) {
         overlay_.draw(*texture_->plan(), depth_tested(), cache_);
@@ -187,7 +187,7 @@ void gl_device::Present(const D3DRECT* source, const D3DRECT* dest, uint32_t ove
 // to it with linear filtering.
 void gl_device::draw_target(const rectangle& to, bool scaled) {
     glViewport(to.x, to.y, to.width, to.height);
-    if (scaled && !scaled_.name) scaled_ = make_scaled_present_program();
+    if (scaled && !scaled_.name) scaled_ = make_scaled_present_program(ctx_->language());
     const present_program& p = scaled ? scaled_ : present_;
     cache_.use_program(p.name);
     if (!scaled) glUniform2i(p.origin, to.x, to.y);
@@ -283,10 +283,10 @@ std::vector<uint16_t> gl_device::read_colour() { return read(GL_RGB, GL_UNSIGNED
 
 std::vector<uint16_t> gl_device::read_depth() {
     if (!has_depth_) return {};
-    if (const std::string shortfall = depth_read_shortfall(); !shortfall.empty())
+    if (const std::string shortfall = depth_read_shortfall(ctx_->language()); !shortfall.empty())
         raise(D3DERR_NOTAVAILABLE, "read_depth: " + shortfall);
     ctx_->make_current("read_depth");
-    overlay_.settle_depth();
+    overlay_.settle_depth(ctx_->language());
     return read(GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, "read_depth");
 }
 
@@ -296,7 +296,9 @@ std::string gl_device::describe() {
         const auto* s = reinterpret_cast<const char*>(glGetString(what));
         return std::string(s ? s : "?");
     };
-    return text(GL_RENDERER) + "; OpenGL " + text(GL_VERSION);
+    // ES's version string names ES itself ("OpenGL ES 3.2 Mesa ...").
+    const std::string version = text(GL_VERSION);
+    return text(GL_RENDERER) + "; " + (version.starts_with("OpenGL") ? "" : "OpenGL ") + version;
 }
 
 namespace {

@@ -17,43 +17,38 @@ void GLAPIENTRY on_debug_message(GLenum /*source*/, GLenum type, GLuint /*id*/, 
 
 }  // namespace
 
-void request_context_attributes() {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+void prepare_context() {}
+
+std::string no_context_cause(dialect d, const std::string& sdl_why) {
+    return std::string("no ") + name_of(d) + " context" + (sdl_why.empty() ? "" : ": " + sdl_why);
 }
 
-std::string no_context_cause(const std::string& sdl_why) {
-    return "no OpenGL 3.3 core context" + (sdl_why.empty() ? "" : ": " + sdl_why);
-}
-
-std::string context_shortfall() {
-    if (epoxy_is_desktop_gl() && epoxy_gl_version() >= 33) return "";
+std::string context_shortfall(dialect d) {
+    const bool es = d == dialect::es_3_0;
+    if (epoxy_is_desktop_gl() == es) return std::string("the driver gave no ") + name_of(d) + " context";
     const int version = epoxy_gl_version();
-    return "OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) + " is older than 3.3";
+    if (version >= (es ? 30 : 33)) return "";
+    return std::string(es ? "OpenGL ES " : "OpenGL ") + std::to_string(version / 10) + "." + std::to_string(version % 10) +
+           " is older than " + (es ? "3.0" : "3.3");
 }
 
-bool context_has_rgb565() { return epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"); }
-
-const char* const shader_version = "#version 330 core\n#define BGRA_COLOUR(v) (v)\n";
-const GLint vertex_colour_size = GL_BGRA;
-
-// Desktop OpenGL takes every picture format as it is stored.
-texture_upload upload_of(const picture& pic, bool has_rgb565) {
-    // A8R8G8B8 unless R5G6B5.
-    if (pic.format == D3DFMT_R5G6B5)
-        return {has_rgb565 ? GLenum{GL_RGB565} : GLenum{GL_RGB5}, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, pic.texels.data(), {}};
-    return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pic.texels.data(), {}};
+bool context_has_rgb565(dialect d) {
+    return d == dialect::es_3_0 || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
 }
 
-std::string depth_read_shortfall() { return ""; }
+// OpenGL ES reads back colour only.
+std::string depth_read_shortfall(dialect d) {
+    return d == dialect::es_3_0 ? "OpenGL ES cannot read the depth buffer back" : "";
+}
 
 void present_window(SDL_Window* window) { SDL_GL_SwapWindow(window); }
 
 void check_frame_errors(context& ctx) { check_errors(ctx, "Present"); }
 
+// ES 3.0 has no context flags to ask: its errors are read with glGetError.
 void watch_errors([[maybe_unused]] context& ctx) {
 #ifndef NDEBUG
+    if (ctx.language() == dialect::es_3_0) return;
     GLint flags = 0;
     glGetIntegerv(GL_CONTEXT_FLAGS, &flags);
     if (!(flags & GL_CONTEXT_FLAG_DEBUG_BIT)) return;

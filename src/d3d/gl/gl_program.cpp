@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "d3d/gl/gl_loader.hpp"
+#include "d3d/gl/gl_dialect.hpp"
 #include "d3d/gl/gl_shaders.hpp"
 #include "d3d/result.hpp"
 
@@ -22,10 +22,10 @@ void check_built(GLuint object, GLenum status, GetStatus get_status, GetLog get_
     raise(E_FAIL, std::string("CreateDevice: ") + what + ": " + log);
 }
 
-GLuint compile(GLenum kind, const char* source) {
+GLuint compile(dialect d, GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
-    // The version line is this OpenGL's (gl_loader_*.cpp).
-    const char* const parts[] = {shader_version, source};
+    // The version line is the dialect's (gl_dialect.cpp).
+    const char* const parts[] = {shader_prefix(d), source};
     glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     check_built(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader,
@@ -35,11 +35,11 @@ GLuint compile(GLenum kind, const char* source) {
 
 }  // namespace
 
-GLuint build_program(const char* vertex_source, const char* fragment_source) {
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertex_source);
+GLuint build_program(dialect d, const char* vertex_source, const char* fragment_source) {
+    const GLuint vs = compile(d, GL_VERTEX_SHADER, vertex_source);
     GLuint fs = 0;
     try {
-        fs = compile(GL_FRAGMENT_SHADER, fragment_source);
+        fs = compile(d, GL_FRAGMENT_SHADER, fragment_source);
     } catch (...) {
         glDeleteShader(vs);
         throw;
@@ -55,9 +55,9 @@ GLuint build_program(const char* vertex_source, const char* fragment_source) {
     return program;
 }
 
-drawing_program make_drawing_program(const char* vertex_source) {
+drawing_program make_drawing_program(dialect d, const char* vertex_source) {
     drawing_program p;
-    p.name = build_program(vertex_source, shaders::stage0_fragment);
+    p.name = build_program(d, vertex_source, shaders::stage0_fragment);
     p.matrix = glGetUniformLocation(p.name, "world_view_projection");
     p.lighting = glGetUniformLocation(p.name, "lighting");
     p.textured = glGetUniformLocation(p.name, "textured");
@@ -67,9 +67,9 @@ drawing_program make_drawing_program(const char* vertex_source) {
     return p;
 }
 
-present_program make_scaled_present_program() {
+present_program make_scaled_present_program(dialect d) {
     present_program p;
-    p.name = build_program(shaders::scaled_present_vertex, shaders::scaled_present_fragment);
+    p.name = build_program(d, shaders::scaled_present_vertex, shaders::scaled_present_fragment);
     glUseProgram(p.name);
     glUniform1i(glGetUniformLocation(p.name, "target"), 0);
     glGenVertexArrays(1, &p.vao);
@@ -81,9 +81,9 @@ present_program make_scaled_present_program() {
     return p;
 }
 
-present_program make_present_program() {
+present_program make_present_program(dialect d) {
     present_program p;
-    p.name = build_program(shaders::present_vertex, shaders::present_fragment);
+    p.name = build_program(d, shaders::present_vertex, shaders::present_fragment);
     p.origin = glGetUniformLocation(p.name, "origin");
     glUseProgram(p.name);
     glUniform1i(glGetUniformLocation(p.name, "target"), 0);

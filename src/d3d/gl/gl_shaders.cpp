@@ -3,7 +3,7 @@
 namespace d3d::gl::shaders {
 
 // What both vertex shaders read and hand on: attribute 0 is the position,
-// 1 the diffuse colour (in RGBA order through BGRA_COLOUR, gl_loader.hpp),
+// 1 the diffuse colour (in RGBA order through BGRA_COLOUR, gl_dialect.hpp),
 // 2 the texture coordinates.
 #define ZARVO_VERTEX_PRELUDE                          \
     "layout(location = 1) in vec4 fetched_diffuse;\n" \

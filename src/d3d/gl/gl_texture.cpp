@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "d3d/gl/gl_loader.hpp"
+#include "d3d/gl/gl_dialect.hpp"
 
 namespace d3d::gl {
 
 gl_texture::gl_texture(std::shared_ptr<context> ctx, const picture& pic, std::optional<overlay_plan> plan)
     : ctx_(std::move(ctx)), opaque_(!format_has_alpha(pic.format)), plan_(std::move(plan)) {
-    const texture_upload up = upload_of(pic, ctx_->has_rgb565());
+    const texture_upload up = upload_of(pic, ctx_->language(), ctx_->has_rgb565());
     glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(up.internal), static_cast<GLsizei>(pic.width),

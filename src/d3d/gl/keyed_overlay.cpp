@@ -130,10 +130,10 @@ void keyed_overlay::draw(const overlay_plan& plan, bool depth_tested, state_cach
     if (depth_tested) owed_depth_.insert(owed_depth_.end(), plan.skipped.begin(), plan.skipped.end());
 }
 
-void keyed_overlay::settle_depth() {
+void keyed_overlay::settle_depth(dialect d) {
     if (owed_depth_.empty()) return;
     glEnable(GL_SCISSOR_TEST);
-    glClearDepth(0.0);
+    set_clear_depth(d, 0.0f);
     for (const pixel_rect& r : owed_depth_) {
         glScissor(r.x, height_ - r.y - r.height, r.width, r.height);
         glClear(GL_DEPTH_BUFFER_BIT);

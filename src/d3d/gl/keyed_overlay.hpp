@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "d3d/gl/gl_api.hpp"
+#include "d3d/gl/gl_dialect.hpp"
 #include "d3d/gl/gl_state_cache.hpp"
 #include "d3d/picture.hpp"
 
@@ -63,7 +64,7 @@ public:
 
     // Draws the bound quad (a strip of four vertices) in the plan's parts.
     void draw(const overlay_plan& plan, bool depth_tested, state_cache& cache);
-    void settle_depth();
+    void settle_depth(dialect d);
     void depth_cleared() { owed_depth_.clear(); }
 
 private:

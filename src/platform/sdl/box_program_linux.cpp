@@ -26,6 +26,7 @@
 
 #include "platform/program_folder.hpp"
 #include "platform/sdl/box_request.hpp"
+#include "platform/windowing.hpp"
 #include "platform/wrap_lines.hpp"
 
 namespace {
@@ -33,8 +34,8 @@ namespace {
 using platform::sdl::box_request;
 
 // Whether each box is recorded as it is shown, for the tests to read back
-// what the player was shown: only in builds made for the tests
-// (ZARVO_BOX_RECORD).
+// what the player was shown: only in the tests' build of this program
+// (zarvo-box-recording, ZARVO_BOX_RECORD=1), never in the one that ships.
 constexpr bool keeps_record = ZARVO_BOX_RECORD != 0;
 
 // How wide a line of a box's text may be drawn, in pixels: with the 23
@@ -154,8 +155,7 @@ int main(int argc, char* argv[]) {
     const x_font_measure measure;
     const std::vector<std::string> lines = platform::wrap_lines(box->text, box_text_width,
                                                                 [&measure](std::string_view s) { return measure(s); });
-    std::string body = lines.front();
-    for (std::size_t i = 1; i < lines.size(); ++i) body += '\n' + lines[i];
+    const std::string body = platform::join_lines(lines);
     if constexpr (keeps_record) record(*box, lines, measure);
     const SDL_MessageBoxButtonData ok{
         SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};

@@ -1,6 +1,5 @@
 #include <emscripten.h>
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,9 +26,7 @@ EM_ASYNC_JS(int, show_page_box, (const char* title, const char* text), {
 
 // The page breaks long lines itself; the lines are separated by "\n".
 void show_box(const box_content& box) {
-    const std::vector<std::string> lines = split_crlf(box.text);
-    std::string body = lines.front();
-    for (std::size_t i = 1; i < lines.size(); ++i) body += '\n' + lines[i];
+    const std::string body = join_lines(split_crlf(box.text));
     if (show_page_box(box.title.c_str(), body.c_str()) != 0)
         throw support::error(support::errc::invalid_argument, "cannot show the message box: the page has no dialog");
 }

@@ -1,6 +1,5 @@
 #include <SDL.h>
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,9 +16,7 @@ namespace platform::sdl {
 // puts OK at the right. Either runs in the game's process: there is no
 // driver-threaded fork to guard against.
 void show_box(const box_content& box) {
-    const std::vector<std::string> lines = split_crlf(box.text);
-    std::string body = lines.front();
-    for (std::size_t i = 1; i < lines.size(); ++i) body += '\n' + lines[i];
+    const std::string body = join_lines(split_crlf(box.text));
     const SDL_MessageBoxButtonData ok{
         SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
     // Owned by the main window once it shows, so that it stays above it
