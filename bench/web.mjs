@@ -17,16 +17,24 @@
 //                           here by the build's file_packager without
 //                           --lz4), which is what the page fetched before
 //                           it was compressed;
-//   frames a second         the game at rest on its page, against the
-//                           least page that draws the same scene into the
-//                           same target and yields to the browser the same
-//                           way (floorPage below), in the same browser: the
+//   at rest, dragging       the game at rest on its page, and with the left
+//                           button held and moved a step every 16 ms: the
+//                           frames it drew a second, the screen's refreshes
+//                           a second (the page's animation frames), and the
+//                           CPU the page's renderer process and the GPU
+//                           process took (in cores, from /proc); against
+//                           the least page that draws the same scene into
+//                           the same target once an animation frame
+//                           (floorPage below), in the same browser: the
 //                           ratio is what the game's own work costs.
 //   node bench/web.mjs WEB_BUILD [ROUNDS] [SECONDS] [SHOT.png]
 // With SHOT.png the floor page's picture is kept there, to be looked at.
+// With ZARVO_WEB_BEFORE naming another web build tree (an earlier build of
+// the game), its page is measured the same way in the same run, before
+// the game's, so that the two can be compared.
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 
 import { launch, newPage, waitUntil } from '../tests/e2e_web/browser.mjs';
@@ -77,15 +85,80 @@ function watchStart() {
   }).observe(document, { subtree: true, attributes: true, attributeFilter: ['open'], childList: true });
 }
 
-// Frames a second over the bench's seconds, counted by the page's counter.
-async function rate(page, count) {
-  const start = await page.evaluate(count);
+// The CPU time so far, in seconds, of the browser's processes of KIND
+// (--type=renderer, --type=gpu-process): those under the browser's own
+// process, read from /proc.
+const ticks = 100;  // USER_HZ, the unit of /proc/PID/stat's times on Linux
+function cpuOf(browser, kind) {
+  const root = browser.process()?.pid;
+  const parents = new Map();
+  const kinds = new Map();
+  const times = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(entry), Number(fields[1]));
+      times.set(Number(entry), (Number(fields[11]) + Number(fields[12])) / ticks);
+      kinds.set(Number(entry), readFileSync(`/proc/${entry}/cmdline`, 'utf8').includes(`--type=${kind}`));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const under = (pid) => {
+    for (let p = pid; p > 1; p = parents.get(p) ?? 0) if (p === root) return true;
+    return false;
+  };
+  let total = 0;
+  for (const [pid, is] of kinds) if (is && under(pid)) total += times.get(pid);
+  return total;
+}
+
+// Over the bench's seconds: the frames drawn a second (COUNT's frames),
+// the screen's refreshes a second (the page's animation frames), and the
+// renderer's and the GPU process's CPU in cores. ACT (which must wait a
+// while each time) runs again and again meanwhile.
+async function measure(browser, page, count, act = null) {
+  await page.evaluate(() => {
+    if (window.zarvoRefreshes !== undefined) return;
+    window.zarvoRefreshes = 0;
+    const tick = () => {
+      window.zarvoRefreshes += 1;
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  });
+  const start = { ...(await page.evaluate(count)), refreshes: await page.evaluate(() => window.zarvoRefreshes),
+                  renderer: cpuOf(browser, 'renderer'), gpu: cpuOf(browser, 'gpu-process'), wall: Date.now() };
+  let acting = true;
+  const actor = (async () => {
+    while (act && acting) await act();
+  })();
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-  const end = await page.evaluate(count);
-  return ((end.frames - start.frames) * 1000) / (end.at - start.at);
+  acting = false;
+  await actor;
+  const end = { ...(await page.evaluate(count)), refreshes: await page.evaluate(() => window.zarvoRefreshes),
+                renderer: cpuOf(browser, 'renderer'), gpu: cpuOf(browser, 'gpu-process'), wall: Date.now() };
+  const s = (end.at - start.at) / 1000;
+  const wall = (end.wall - start.wall) / 1000;
+  return { fps: (end.frames - start.frames) / s, refreshes: (end.refreshes - start.refreshes) / s,
+           renderer: (end.renderer - start.renderer) / wall, gpu: (end.gpu - start.gpu) / wall };
 }
 
 const gameFrames = () => ({ frames: window.zarvoPage.frames, at: performance.now() });
+
+// The left button held over the middle of the picture, moved 20 pixels up
+// and down in turn, a move every 16 ms: the slice turns a step back and
+// forth, never as far as a quarter turn.
+function dragger(page) {
+  let up = true;
+  return async () => {
+    await page.mouse.move(512, up ? 380 : 400);
+    up = !up;
+    await new Promise((resolve) => setTimeout(resolve, 16));
+  };
+}
 
 async function gameRound(browser, note, url) {
   const page = await newPage(browser, note);
@@ -93,9 +166,13 @@ async function gameRound(browser, note, url) {
   await page.goto(url, { waitUntil: 'load', timeout: 60000 });
   const t = await waitUntil(page, 'the game presented no frame', 60, () =>
     window.zarvoBench.first !== null && { ...window.zarvoBench });
-  const fps = await rate(page, gameFrames);
+  const rest = await measure(browser, page, gameFrames);
+  await page.mouse.move(512, 400);
+  await page.mouse.down({ button: 'left' });
+  const dragging = await measure(browser, page, gameFrames, dragger(page));
+  await page.mouse.up({ button: 'left' });
   await page.close();
-  return { help: t.help, close: t.first - t.closed, first: t.first, fps };
+  return { help: t.help, close: t.first - t.closed, first: t.first, rest, dragging };
 }
 
 // The page loaded over a phone's link: the bytes of every response and
@@ -107,12 +184,15 @@ async function slowLoad(browser, note, url, query = '') {
   await cdp.send('Network.enable');
   await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
   await cdp.send('Network.emulateNetworkConditions', link);
-  let bytes = 0;
-  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
   await page.evaluateOnNewDocument(watchStart);
   await page.goto(url + query, { waitUntil: 'load', timeout: 120000 });
   const help = await waitUntil(page, 'the help box did not open over the slow link', 120, () =>
     window.zarvoBench.help !== null && window.zarvoBench.help);
+  // The bytes as the page's resource timing counts them (DevTools' own
+  // count misses a download read as a stream, as the page reads its data
+  // package, when the link is slowed).
+  const bytes = await page.evaluate(() => [...performance.getEntriesByType('navigation'),
+    ...performance.getEntriesByType('resource')].reduce((n, e) => n + e.transferSize, 0));
   await page.close();
   return { help, bytes };
 }
@@ -134,13 +214,13 @@ function plainPackage(folder, name) {
 // draws the 27 cubies (one draw each, the plain picture), the nine of the
 // selected slice again at the same depth with the highlight of the moment,
 // and the framing picture over it all, blended by its alpha (pure blue
-// keyed out), then draws the target into the canvas and hands the browser
-// its turn with a timeout of 0, as the game's swap does (emscripten_sleep(0)
-// under ASYNCIFY). The camera is the game's at the start: azimuth 310,
-// elevation 0.5, its left-handed look-at and perspective. With ?errors it
-// also reads WebGL's error once a frame, as the game's device does at every
-// present: in Chromium that waits for the GPU process to have drawn the
-// frame, where the page alone would go on while it draws.
+// keyed out), then draws the target into the canvas, and draws again at
+// the next animation frame, as the game's present waits for it. The camera
+// is the game's at the start: azimuth 310, elevation 0.5, its left-handed
+// look-at and perspective. With ?errors it also reads WebGL's error once a
+// frame, as the game's device did at every present: in Chromium that waits
+// for the GPU process to have drawn the frame, where the page alone would
+// go on while it draws.
 const floorPage = `<!doctype html><html><body style="margin:0;background:#000;overflow:hidden">
 <canvas id="c" style="position:fixed;inset:0;width:100vw;height:100vh;display:block"></canvas><script>
 "use strict";
@@ -253,7 +333,7 @@ window.floor = { frames: 0, ready: false };
     gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
     if (readErrors) gl.getError();
     window.floor.frames += 1;
-    setTimeout(draw, 0);
+    requestAnimationFrame(draw);
   }
   draw();
 })();
@@ -263,9 +343,9 @@ async function floorRound(browser, note, url, query = '') {
   const page = await newPage(browser, note);
   await page.goto(`${url}zarvo-bench-floor.html${query}`, { waitUntil: 'load', timeout: 60000 });
   await waitUntil(page, 'the floor page drew nothing', 30, () => window.floor.frames > 2);
-  const fps = await rate(page, () => ({ frames: window.floor.frames, at: performance.now() }));
+  const rest = await measure(browser, page, () => ({ frames: window.floor.frames, at: performance.now() }));
   await page.close();
-  return fps;
+  return rest;
 }
 
 const median = (xs) => {
@@ -279,7 +359,9 @@ const work = mkdtempSync(path.join(os.tmpdir(), 'zarvo-web-bench-'));
 const floorFolder = path.join(work, 'floor');
 mkdirSync(floorFolder);
 writeFileSync(path.join(floorFolder, 'zarvo-bench-floor.html'), floorPage);
+const before = process.env.ZARVO_WEB_BEFORE;
 const site = await serve(webBuild, [floorFolder]);
+const beforeSite = before ? await serve(before, [floorFolder]) : null;
 let browser;
 let status = 0;
 try {
@@ -298,19 +380,18 @@ try {
     await page.close();
   }
   const game = [];
+  const earlier = [];
   const floor = [];
   const checked = [];
   for (let r = 0; r < rounds; ++r) {
-    // The order turns every round, so that the machine's drift falls on both.
-    if (r % 2) {
-      floor.push(await floorRound(browser, note, site.url));
-      checked.push(await floorRound(browser, note, site.url, '?errors'));
-      game.push(await gameRound(browser, note, site.url));
-    } else {
-      game.push(await gameRound(browser, note, site.url));
-      checked.push(await floorRound(browser, note, site.url, '?errors'));
-      floor.push(await floorRound(browser, note, site.url));
-    }
+    // The order turns every round, so that the machine's drift falls on all.
+    const each = [
+      async () => game.push(await gameRound(browser, note, site.url)),
+      async () => checked.push(await floorRound(browser, note, site.url, '?errors')),
+      async () => floor.push(await floorRound(browser, note, site.url)),
+      ...(beforeSite ? [async () => earlier.push(await gameRound(browser, note, beforeSite.url))] : []),
+    ];
+    for (let i = 0; i < each.length; ++i) await each[(i + r) % each.length]();
   }
   // Over the slow link, the page as built and with the package plain.
   plainPackage(floorFolder, 'plain');
@@ -321,16 +402,29 @@ try {
     plain.push(await slowLoad(browser, note, site.url, '?data=plain'));
   }
   const ms = (x) => `${x.toFixed(0)} ms`;
-  const gameFps = median(game.map((g) => g.fps));
-  const floorFps = median(floor);
-  const checkedFps = median(checked);
-  console.log(`web load -> help box       ${ms(median(game.map((g) => g.help)))}`);
-  console.log(`web help closed -> frame   ${ms(median(game.map((g) => g.close)))}`);
-  console.log(`web load -> first frame    ${ms(median(game.map((g) => g.first)))}`);
-  console.log(`web frames a second        ${gameFps.toFixed(1)} (the same scene on the least page ` +
-              `${floorFps.toFixed(1)}; ratio ${(gameFps / floorFps).toFixed(2)})`);
-  console.log(`                           (that page reading WebGL's error once a frame, as the game does: ` +
-              `${checkedFps.toFixed(1)}; ratio ${(gameFps / checkedFps).toFixed(2)})`);
+  const mid = (runs, pick) => median(runs.map(pick));
+  const line = (name, runs, pick = (x) => x) => {
+    const fps = mid(runs, (x) => pick(x).fps);
+    const refreshes = mid(runs, (x) => pick(x).refreshes);
+    console.log(`${name.padEnd(27)}${fps.toFixed(1)} frames a second (screen ${refreshes.toFixed(1)}), ` +
+                `renderer ${mid(runs, (x) => pick(x).renderer).toFixed(2)} and GPU process ` +
+                `${mid(runs, (x) => pick(x).gpu).toFixed(2)} cores`);
+    return fps;
+  };
+  const report = (name, runs) => {
+    console.log(`${name} load -> help box       ${ms(median(runs.map((g) => g.help)))}`);
+    console.log(`${name} help closed -> frame   ${ms(median(runs.map((g) => g.close)))}`);
+    console.log(`${name} load -> first frame    ${ms(median(runs.map((g) => g.first)))}`);
+    const rest = line(`${name} at rest`, runs, (g) => g.rest);
+    line(`${name} dragging`, runs, (g) => g.dragging);
+    return rest;
+  };
+  if (beforeSite) report('before', earlier);
+  const gameFps = report('web', game);
+  const floorFps = line('least page', floor);
+  const checkedFps = line('least page reading errors', checked);
+  console.log(`web at rest against the least page: ratio ${(gameFps / floorFps).toFixed(2)}; against it reading ` +
+              `WebGL's error once a frame: ${(gameFps / checkedFps).toFixed(2)}`);
   const mb = (x) => `${(x / 1e6).toFixed(2)} MB`;
   const [slowBytes, plainBytes] = [median(slow.map((l) => l.bytes)), median(plain.map((l) => l.bytes))];
   const [slowHelp, plainHelp] = [median(slow.map((l) => l.help)), median(plain.map((l) => l.help))];
@@ -338,13 +432,14 @@ try {
               `ratio ${(slowBytes / plainBytes).toFixed(2)})`);
   console.log(`web load -> help, 10 Mbit/s 40 ms  ${ms(slowHelp)} (with the data package plain ${ms(plainHelp)}; ` +
               `ratio ${(slowHelp / plainHelp).toFixed(2)})`);
-  console.log(`(${rounds} rounds, medians; frames counted over ${seconds} s; ${slowRounds} rounds over the slow link)`);
+  console.log(`(${rounds} rounds, medians; counted over ${seconds} s each; ${slowRounds} rounds over the slow link)`);
 } catch (e) {
   console.error(`bench/web.mjs: ${e.message} (the browser's log: ${path.join(work, 'chromium.log')})`);
   status = 1;
 } finally {
   await browser?.close().catch(() => {});
   await site.close();
+  await beforeSite?.close();
 }
 if (status === 0) rmSync(work, { recursive: true, force: true });
 process.exit(status);

@@ -20,13 +20,16 @@ add_link_options(-fexceptions)
 # loading of the cube's geometry, a slice's snap); ASYNCIFY lets each of
 # them hand the browser its turn and carry on where it was. Its stack holds
 # the calls between main() and the yield: the default 4 KiB is too small
-# for the game's deepest nesting. The page sees the program's end (its
-# exit status) and its presented frames, and keeps the file system for the
-# data package that it loads beside the program. The data package is
-# compressed with LZ4 (file_packager --lz4), which the program's file
-# system reads.
+# for the game's deepest nesting. A frame yields until the next animation
+# frame (support/browser_turn_web.cpp), an import of the program's own
+# (support/browser_turn_web.js) that the runtime's Browser serves.
+# The page sees the program's end (its exit status) and its presented
+# frames, and keeps the file system for the data package that it loads
+# beside the program. The data package is compressed with LZ4
+# (file_packager --lz4), which the program's file system reads.
 set(ZARVO_WEB_LINK_OPTIONS
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['zarvo_await_animation_frame']"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/support/browser_turn_web.js"
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sLZ4=1
   "-sEXPORTED_RUNTIME_METHODS=['FS']")

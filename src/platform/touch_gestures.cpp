@@ -21,10 +21,25 @@ event mouse(event_kind kind, int16_t button, int x, int y) { return pointer_even
 void touch_gestures::flush(std::vector<event>& out) {
     if (!mid_moved_) return;
     mid_moved_ = false;
-    if (stroke_ != stroke::orbiting || (mid_x() == sent_x_ && mid_y() == sent_y_)) return;
-    sent_x_ = mid_x();
-    sent_y_ = mid_y();
-    out.push_back(mouse(event_kind::mouse_move, button_right, sent_x_, sent_y_));
+    if (stroke_ == stroke::orbiting) step_toward(mid_x(), mid_y(), button_right, out);
+}
+
+void touch_gestures::step_toward(int x, int y, int16_t button, std::vector<event>& out) {
+    for (;;) {
+        const int dx = x - sent_x_;
+        const int dy = y - sent_y_;
+        if (std::max(std::abs(dx), std::abs(dy)) < step_distance) return;
+        if (std::abs(dx) >= std::abs(dy)) {
+            sent_x_ += dx > 0 ? step_distance : -step_distance;
+        } else {
+            sent_y_ += dy > 0 ? step_distance : -step_distance;
+        }
+        out.push_back(mouse(event_kind::mouse_move, button, sent_x_, sent_y_));
+    }
+}
+
+bool touch_gestures::beyond_slop(int x, int y) const {
+    return std::abs(x - start_x_) > slop || std::abs(y - start_y_) > slop;
 }
 
 void touch_gestures::take(const finger_event& f, std::vector<event>& out) {
@@ -70,17 +85,25 @@ void touch_gestures::take(const finger_event& f, std::vector<event>& out) {
             s.y = f.y;
             switch (stroke_) {
                 case stroke::waiting:
-                    if (std::abs(f.x - start_x_) <= turn_slop && std::abs(f.y - start_y_) <= turn_slop) return;
+                    // Beyond the slop a turn starts where the finger landed,
+                    // with the steps of the way it has come since.
+                    if (!beyond_slop(f.x, f.y)) return;
                     stroke_ = stroke::turning;
                     out.push_back(mouse(event_kind::mouse_down, button_left, start_x_, start_y_));
-                    out.push_back(mouse(event_kind::mouse_move, button_left, f.x, f.y));
-                    break;
+                    sent_x_ = start_x_;
+                    sent_y_ = start_y_;
+                    step_toward(f.x, f.y, button_left, out);
+                    return;
                 case stroke::turning:
+                    step_toward(f.x, f.y, button_left, out);
+                    return;
                 case stroke::choosing:
-                    if (f.x == sent_x_ && f.y == sent_y_) return;
-                    out.push_back(mouse(event_kind::mouse_move, stroke_ == stroke::turning ? button_left : no_button,
-                                        f.x, f.y));
-                    break;
+                    // The whole slide in one move: the game chooses once,
+                    // by the way it went.
+                    if (!beyond_slop(f.x, f.y)) return;
+                    out.push_back(mouse(event_kind::mouse_move, no_button, f.x, f.y));
+                    stroke_ = stroke::spent;
+                    return;
                 case stroke::orbiting:
                     mid_moved_ = true;
                     return;
@@ -88,8 +111,6 @@ void touch_gestures::take(const finger_event& f, std::vector<event>& out) {
                 case stroke::spent:
                     return;
             }
-            sent_x_ = f.x;
-            sent_y_ = f.y;
             return;
         }
         case finger_change::up:
@@ -122,6 +143,7 @@ void touch_gestures::lift(const finger_event& f, std::vector<event>& out) {
             stroke_ = stroke::spent;
             break;
         case stroke::choosing:
+            // Lifted within the slop: nothing chosen, and no tap either.
             if (first) stroke_ = stroke::spent;
             break;
         case stroke::none:

@@ -2,6 +2,10 @@
 
 #include "support/browser_turn.hpp"
 
+// Hands the browser its turn until its next animation frame
+// (browser_turn_web.js).
+extern "C" void zarvo_await_animation_frame();
+
 namespace support {
 namespace {
 
@@ -11,6 +15,11 @@ constexpr double frame_time_ms = 16.0;
 double last_turn_ms = 0;
 
 }  // namespace
+
+void wait_for_next_frame() {
+    zarvo_await_animation_frame();
+    browser_turn_taken();
+}
 
 void browser_turn_taken() { last_turn_ms = emscripten_get_now(); }
 

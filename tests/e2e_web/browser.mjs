@@ -57,11 +57,13 @@ function miniBrowser() {
 }
 
 // What each engine's automation cannot do: emulate a touch screen (a
-// phone's viewport with touches put on it by the DevTools protocol).
+// phone's viewport with touches put on it by the DevTools protocol), ask
+// the rest of the DevTools protocol (an app's manifest and installability,
+// the network cut off), or put one of its tabs in front of another.
 export const engines = {
   chromium: { lacks: [] },
-  firefox: { lacks: ['touch'] },
-  webkit: { lacks: ['touch'] },
+  firefox: { lacks: ['touch', 'devtools'] },
+  webkit: { lacks: ['touch', 'devtools', 'tabs'] },
 };
 
 // The page is shown at the game's own size unless asked otherwise.

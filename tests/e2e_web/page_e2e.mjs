@@ -4,19 +4,25 @@
 // lines; the first frame's target equals the Linux program's; a quarter
 // turn, a snap back and an orbit by mouse show on the picture (the Linux
 // build's view_check judges the screenshots), also on a wider window,
-// where the picture is letterboxed; on an emulated phone, by touch alone,
-// each of slices 0, 3 and 6 chosen and turned, a snap back and an orbit
-// (a slide that chooses turns nothing), the page taking the touches and
-// saying how to play by touch, and held upright the whole picture; Esc
-// ends the game and the page says so; a data file missing from the
-// package brings the failure dialog naming it, a browser without WebGL 2
-// the one saying so; ?data= takes a package's name and nothing else; the
-// browser's own keys stay the browser's.
+// where the picture is letterboxed; on an emulated phone, by touch alone
+// and as a finger sends it, slides of every length choosing once, turns
+// and orbits as far as the finger goes, a tap that drifts still a tap, a
+// snap back (a slide that chooses turns nothing), the page taking the
+// touches and saying how to play by touch beside the help box and at the
+// end, and held upright the whole picture; at rest no more frames than the
+// screen shows; a lost WebGL context said; the canvas at the screen's own
+// pixels; each file that fails to load named; installable and playing
+// offline, a new build never mixed with the old; Esc ends the game and the
+// page says so; a data file missing from the package brings the failure
+// dialog naming it, a browser without WebGL 2 the one saying so; ?data=
+// takes a package's name and nothing else; the browser's own keys stay the
+// browser's.
 //
 //   node page_e2e.mjs WEB_BUILD LINUX_BUILD CASE [ENGINE]
 //     CASE: help | first-frame | quarter-turn | snap-back | orbit | letterbox | escape |
 //           wtbk3-missing | frame-missing | touch-slices | touch-snap-back | touch-orbit |
-//           touch-page | data-name | no-webgl2 | browser-keys
+//           touch-page | touch-help | paced | context-lost | sharp | load-fails | offline |
+//           data-name | no-webgl2 | browser-keys
 //     ENGINE: chromium (unless given) | firefox | webkit (browser.mjs); a
 //             case that needs what the engine's automation cannot do says
 //             so and answers 77 (skipped)
@@ -29,7 +35,7 @@
 // a folder, the screenshots checked are kept there. Answers 0 when the case
 // holds, 1 (with one line saying what failed) when it does not.
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, copyFileSync } from 'node:fs';
+import { appendFileSync, copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
@@ -40,6 +46,8 @@ import { serve } from './server.mjs';
 const [webBuild, linuxBuild, caseName, engine = 'chromium'] = process.argv.slice(2);
 // The test programs and pages built for the web, served beside the page.
 const testFolder = path.join(webBuild ?? '.', 'tests/e2e_web');
+// The page's sources (its service worker's template and maker).
+const sourceWeb = path.join(path.dirname(new URL(import.meta.url).pathname), '../../packaging/web');
 const cases = {};
 
 class Failure extends Error {}
@@ -256,37 +264,53 @@ async function touch(page, type, points = []) {
   });
 }
 
-// Fingers landed at POINTS moved by (dx, dy) N times, one touch event a
-// frame, so that the game takes each as one move.
-async function slideFingers(page, points, n, dx, dy) {
-  for (let i = 0; i < n; ++i) {
-    for (const f of points) {
-      f.x += dx;
-      f.y += dy;
-    }
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// As a finger sends them: fingers landed at POINTS moved together by (dx,
+// dy) CSS pixels in all, in N touch events 16 ms apart (a screen's
+// reports at 60 a second), however far each goes; then two frames, so
+// that the game has taken them all.
+async function swipe(page, points, n, dx, dy) {
+  const p = page.picture;
+  const from = points.map((f) => ({ x: f.x, y: f.y }));
+  for (let i = 1; i <= n; ++i) {
+    points.forEach((f, k) => {
+      f.x = from[k].x + (dx * i / n) / p.scale;
+      f.y = from[k].y + (dy * i / n) / p.scale;
+    });
     await touch(page, 'touchMove', points);
-    await framesPass(page, 2);
+    await pause(16);
   }
+  await framesPass(page, 2);
 }
 
-// One finger dragged N times by (dx, dy) from (x, y), not lifted.
+// One finger landed at (x, y) in the picture's pixels and swiped by (dx,
+// dy) CSS pixels in N moves, not lifted.
 async function fingerDrag(page, n, dx, dy, x = 512, y = 600) {
   const finger = [{ id: 1, x, y }];
   await touch(page, 'touchStart', finger);
-  await framesPass(page, 2);
-  await slideFingers(page, finger, n, dx, dy);
+  await pause(16);
+  await swipe(page, finger, n, dx, dy);
 }
 
-// A tap, then a finger that slides by each of MOVES in turn and stays down:
-// moves with no button, which choose the slice.
-async function tapThenSlide(page, moves, x = 512, y = 600) {
-  await touch(page, 'touchStart', [{ id: 1, x, y }]);
+// A tap (the finger drifting by DRIFT CSS pixels across before it lifts),
+// then a finger that slides by (dx, dy) CSS pixels in N moves and stays
+// down: a move with no button, which chooses the slice.
+async function tapThenSlide(page, n, dx, dy, drift = 0, x = 512, y = 600) {
+  const tap = [{ id: 1, x, y }];
+  await touch(page, 'touchStart', tap);
+  if (drift) await swipe(page, tap, Math.max(1, Math.round(Math.abs(drift) / 3)), drift, 0);
   await touch(page, 'touchEnd');
   const finger = [{ id: 2, x, y }];
+  await pause(50);
   await touch(page, 'touchStart', finger);
-  await framesPass(page, 2);
-  for (const [dx, dy] of moves) await slideFingers(page, finger, 1, dx, dy);
+  await pause(16);
+  await swipe(page, finger, n, dx, dy);
 }
+
+// A quarter turn by touch: ten steps of the finger's distance
+// (touch_gestures.hpp: 8 CSS pixels a step), with a few pixels to spare.
+const quarter = 84;
 
 const lift = (page) => touch(page, 'touchEnd');
 
@@ -304,7 +328,7 @@ async function pageWords(page) {
     return {
       mouseLine: shown(document.querySelector('#how-to-play .mouse-line')),
       touchLine: shown(document.querySelector('#how-to-play .touch-line')),
-      touchText: document.querySelector('#how-to-play .touch-line')?.textContent ?? '',
+      touchText: (document.querySelector('#how-to-play .touch-line')?.textContent ?? '').replace(/\s+/g, ' ').trim(),
       sideways: shown(side),
       sidewaysAt: side && rect(side),
       canvas: (() => {
@@ -460,11 +484,13 @@ const right6 = '6+';
 const up0 = '0+';
 
 cases['touch-slices'] = async (browser, note, url) => {
-  // On a phone held sideways, by touch alone: a tap and a slide across
-  // choose slice 3, a drag up turns it a quarter; a long slide up and
-  // down chooses slice 6 and turns nothing while the finger is still down;
-  // a drag to the right turns 6; a slide across chooses 0 (from 6); a drag
-  // up turns it. Each judged on the picture.
+  // On a phone held sideways, by touch alone, touches 16 ms apart as a
+  // finger sends them: a tap and a slide choose the slice once, however
+  // long the slide and in however many moves it comes (across: 0 and 3 in
+  // turn, up or down: 6), as the mouse's one move would; a tap whose
+  // finger drifts a little is still a tap; a slide turns nothing while
+  // the finger is still down. Each choice judged by the quarter turn a
+  // drag makes of it, on the picture.
   const page = await startGame(browser, note, url, 'tap', phone);
   // The fingers alone reach the game: the browser makes no mouse of them
   // over the canvas (the game's touch handler cancels them).
@@ -474,42 +500,65 @@ cases['touch-slices'] = async (browser, note, url) => {
       document.getElementById('canvas').addEventListener(kind, () => { window.zarvoMice += 1; });
     }
   });
-  await tapThenSlide(page, [[40, 0]]);
-  await lift(page);
-  await fingerDrag(page, 10, 0, -30);
-  await lift(page);
-  keep(await waitScreen(page, true, 310, 0.5, up3), 'slice-3');
-  // Twelve moves up: as a drag they would turn slice 3 past a quarter.
-  await tapThenSlide(page, Array(12).fill([0, -30]));
-  keep(await waitScreen(page, true, 310, 0.5, up3), 'choosing-6-finger-down');
-  await lift(page);
-  await fingerDrag(page, 10, 30, 0, 300, 600);
-  await lift(page);
-  keep(await waitScreen(page, true, 310, 0.5, up3, right6), 'slice-6');
-  await tapThenSlide(page, [[40, 0]]);
-  await lift(page);
-  await fingerDrag(page, 10, 0, -30);
-  await lift(page);
-  keep(await waitScreen(page, true, 310, 0.5, up3, right6, up0), 'slice-0');
+  const slides = [
+    // what, moves, dx, dy (CSS pixels), the tap's drift, the slice chosen
+    ['20 px across in one move', 1, 20, 0, 0, 3],
+    ['20 px across in five moves', 5, 20, 0, 0, 0],
+    ['64 px across in sixteen moves of 4', 16, 64, 0, 0, 3],
+    ['120 px up in thirty moves, after a tap that drifted 10 px', 30, 0, -120, 10, 6],
+    ['40 px across in ten moves, from slice 6', 10, 40, 0, 0, 0],
+    ['30 px down in three moves', 3, 0, 30, 0, 6],
+    ['200 px across in fifty moves', 50, 200, 0, 0, 0],
+  ];
+  const turns = [];
+  for (const [what, n, dx, dy, drift, slice] of slides) {
+    await tapThenSlide(page, n, dx, dy, drift);
+    // Still down: nothing turned.
+    await waitScreen(page, true, 310, 0.5, ...turns);
+    await lift(page);
+    if (slice === 6) {
+      await fingerDrag(page, 10, quarter, 0, 300, 600);
+      turns.push(right6);
+    } else {
+      await fingerDrag(page, 10, 0, -quarter);
+      turns.push(slice === 3 ? up3 : up0);
+    }
+    await lift(page);
+    const shot = await waitScreen(page, true, 310, 0.5, ...turns).catch((e) => {
+      throw new Failure(`${what} did not choose slice ${slice}: ${e.message}`);
+    });
+    keep(shot, `slice-${slice}-${turns.length}`);
+  }
   const mice = await page.evaluate(() => window.zarvoMice);
   if (mice !== 0) fail(`the browser made ${mice} mouse events of the fingers over the canvas`);
-  say('by touch: slices 3, 6 and 0 chosen and each turned a quarter; the slide that chose 6 turned nothing');
+  say(`by touch: ${slides.length} slides of 20 to 200 px in 1 to 50 moves each chose once (${turns.join(' ')})`);
   await endGame(page);
 };
 
 cases['touch-snap-back'] = async (browser, note, url) => {
-  // Three steps by one finger, then lifting it turns the slice back.
+  // A finger's 28 px are three steps, whether they come in three moves or
+  // in twenty-eight; lifting it turns the slice back. A quarter turn's
+  // distance is a quarter turn in ten moves and in sixty (a slow finger,
+  // a second), never more.
   const page = await startGame(browser, note, url, 'tap', phone);
-  await fingerDrag(page, 3, 0, -30);
-  keep(await waitScreen(page, false, 310, 0.5), 'three-steps');
+  for (const n of [3, 28]) {
+    await fingerDrag(page, n, 0, -28);
+    keep(await waitScreen(page, false, 310, 0.5), `three-steps-in-${n}`);
+    await lift(page);
+    keep(await waitScreen(page, true, 310, 0.5), `snapped-back-${n}`);
+  }
+  await fingerDrag(page, 10, 0, -quarter);
   await lift(page);
-  keep(await waitScreen(page, true, 310, 0.5), 'snapped-back');
-  say('by touch: three steps snapped back to the start');
+  keep(await waitScreen(page, true, 310, 0.5, up0), 'quarter-in-10');
+  await fingerDrag(page, 60, 0, -quarter);
+  await lift(page);
+  keep(await waitScreen(page, true, 310, 0.5, up0, up0), 'quarter-in-60');
+  say(`by touch: 28 px snapped back in 3 and in 28 moves; ${quarter} px turned a quarter in 10 and in 60 moves`);
   await endGame(page);
 };
 
 cases['touch-orbit'] = async (browser, note, url) => {
-  // Two fingers dragged right together, eighteen times: azimuth 310 + 90
+  // Two fingers dragged right together, eighteen steps: azimuth 310 + 90
   // = 40. Then the mouse beside them: four right-button moves up give
   // elevation 0.9.
   const page = await startGame(browser, note, url, 'tap', phone);
@@ -517,7 +566,8 @@ cases['touch-orbit'] = async (browser, note, url) => {
   await touch(page, 'touchStart', fingers.slice(0, 1));
   await touch(page, 'touchStart', fingers);
   await framesPass(page, 2);
-  await slideFingers(page, fingers, 18, 30, 0);
+  // Their mid-point 148 px to the right: eighteen steps of 8 px.
+  await swipe(page, fingers, 37, 148, 0);
   await lift(page);
   keep(await waitScreen(page, true, 40, 0.5), 'azimuth-40');
   await moveTo(page, 300, 400);
@@ -563,7 +613,7 @@ cases['touch-page'] = async (browser, note, url) => {
   keep(await waitScreen(tall, true, 310, 0.5), 'upright-picture');
   const words = await pageWords(tall);
   belowPicture(tall, words);
-  await fingerDrag(tall, 10, 0, -30);
+  await fingerDrag(tall, 10, 0, -quarter);
   await lift(tall);
   keep(await waitScreen(tall, true, 310, 0.5, up0), 'upright-turned');
   const p = tall.picture;
@@ -574,15 +624,61 @@ cases['touch-page'] = async (browser, note, url) => {
   await endGame(tall);
 };
 
+// What the open dialog shows beside the game's box: the line on playing
+// by touch, shown or not, its words, and whether it and the dialog lie
+// whole on the screen, the line inside the dialog.
+async function besideTheBox(page) {
+  return page.evaluate(() => {
+    const line = document.querySelector('#how-to-play .touch-line');
+    const box = document.getElementById('box').getBoundingClientRect();
+    const r = line?.getBoundingClientRect();
+    const shown = !!line && getComputedStyle(line).display !== 'none' && line.getClientRects().length > 0 &&
+      !line.closest('[hidden]');
+    const inside = (a, b) => a.left >= b.left && a.right <= b.right && a.top >= b.top && a.bottom <= b.bottom;
+    const screen = { left: 0, top: 0, right: innerWidth, bottom: innerHeight };
+    return { shown, text: line?.textContent.replace(/\s+/g, ' ').trim() ?? '',
+             inDialog: shown && inside(r, box), onScreen: inside(box, screen) };
+  });
+}
+
+cases['touch-help'] = async (browser, note, url) => {
+  // On a phone, sideways and upright, the fingers' controls stand beside
+  // the help box while it is open (the box says the game's own lines),
+  // all of it on the screen, and say that the side that pulses is the one
+  // a turn moves; with a mouse they are not there, neither in the box nor
+  // at the end.
+  for (const [name, viewport] of [['sideways', phone], ['upright', upright]]) {
+    const page = await openGame(browser, note, url, '', viewport);
+    sameBox(await waitDialog(page, 'the help dialog'), boxWords('help'), `the help dialog ${name}`);
+    const beside = await besideTheBox(page);
+    if (!beside.shown || !beside.inDialog) fail(`${name}, the help dialog does not show how to play by touch beside its lines`);
+    if (!beside.onScreen) fail(`${name}, the help dialog does not fit on the screen`);
+    if (!/tap, then slide/i.test(beside.text) || !/pulses is the one a turn moves/.test(beside.text) ||
+        !/two fingers/i.test(beside.text)) {
+      fail(`${name}, the lines on playing by touch do not say the gestures: ${JSON.stringify(beside.text)}`);
+    }
+    await page.screenshot({ path: path.join(work, 'dialog.png'), type: 'png' });
+    keep(path.join(work, 'dialog.bmp'), name);
+    await closeDialog(page, 'tap');
+    await page.close();
+  }
+  const page = await openGame(browser, note, url);
+  await waitDialog(page, 'the help dialog');
+  if ((await besideTheBox(page)).shown) fail('with a mouse, the help dialog shows how to play by touch');
+  await closeDialog(page, 'Enter');
+  await waitScreen(page, true, 310, 0.5);
+  await endGame(page);
+  const ended = await pageWords(page);
+  if (ended.touchLine || !ended.mouseLine) fail('with a mouse, the end of the game says how to play by touch, or not by mouse');
+  say('the touch lines stood beside the help box sideways and upright, and were not there with a mouse');
+};
+
 // The phone turned: the page takes the new size, and the picture stands
 // where a page of that size shows it.
 async function turnPhone(page, viewport) {
   await page.setViewport(viewport);
   page.picture = pictureOn(viewport);
-  await waitUntil(page, 'the canvas did not take the turned screen\'s size', 30, (w, h) => {
-    const c = document.getElementById('canvas');
-    return c.width === w && c.height === h;
-  }, viewport.width, viewport.height);
+  await canvasPixels(page, viewport, 'the canvas did not take the turned screen\'s size');
   await framesPass(page, 2);
 }
 
@@ -597,6 +693,266 @@ function belowPicture(page, words) {
          `(which ends at ${bottom}) on the screen`);
   }
 }
+
+// Over SECONDS of the game at rest: the frames it presented and the
+// animation frames the page saw (the screen's refreshes), counted
+// together in the page.
+async function framesAtRest(page, seconds) {
+  return page.evaluate((ms) => new Promise((resolve) => {
+    const from = window.zarvoPage.frames;
+    let refreshes = 0;
+    const start = performance.now();
+    const count = (now) => {
+      if (now - start >= ms) {
+        resolve({ drawn: window.zarvoPage.frames - from, refreshes, ms: now - start });
+        return;
+      }
+      refreshes += 1;
+      requestAnimationFrame(count);
+    };
+    requestAnimationFrame(count);
+  }), seconds * 1000);
+}
+
+cases.paced = async (browser, note, url) => {
+  // The game at rest on a phone, sideways and upright (where the engine's
+  // automation has no phone, in its window), draws no frame the screen
+  // does not show: over 10 s its presented frames are at most the page's
+  // animation frames and 2 %.
+  const seen = [];
+  const screens = engines[engine].lacks.includes('touch') ? [['in the window', gameViewport, 'Enter']]
+    : [['sideways', phone, 'tap'], ['upright', upright, 'tap']];
+  for (const [name, viewport, close] of screens) {
+    const page = await startGame(browser, note, url, close, viewport);
+    const { drawn, refreshes, ms } = await framesAtRest(page, 10);
+    seen.push(`${name}: ${drawn} frames drawn, ${refreshes} animation frames in ${(ms / 1000).toFixed(1)} s`);
+    if (refreshes < 100) fail(`the page saw only ${refreshes} animation frames in 10 s`);
+    if (drawn > refreshes * 1.02) fail(`${seen[seen.length - 1]}: more frames drawn than the screen showed`);
+    if (drawn < refreshes * 0.1) fail(`${seen[seen.length - 1]}: the game hardly drew`);
+    await endGame(page);
+    await page.close();
+  }
+  say(seen.join('; '));
+};
+
+cases.hidden = async (browser, note, url) => {
+  // A page in a tab behind another draws nothing, or next to nothing (the
+  // game waits for an animation frame: a hidden page has none in
+  // Chromium, one a second in Firefox), and goes on drawing once it is in
+  // front again.
+  const page = await startGame(browser, note, url);
+  const other = await newPage(browser, note);
+  await other.goto('about:blank');
+  await other.bringToFront();
+  await waitUntil(page, 'the page behind another tab is not hidden', 10, () => document.visibilityState === 'hidden');
+  await pause(300);
+  const before = await frames(page);
+  await pause(2000);
+  const behind = (await frames(page)) - before;
+  if (behind > 2) fail(`the page behind another tab drew ${behind} frames in 2 s`);
+  await page.bringToFront();
+  await framesPass(page, 10);
+  say(`behind another tab ${behind} frames in 2 s; in front again it draws`);
+  await endGame(page);
+};
+
+cases['context-lost'] = async (browser, note, url) => {
+  // The browser takes the WebGL context back (as a phone does to a page in
+  // the background): within 5 s the page says that the game has ended and
+  // why, and offers to play again; the game draws no more.
+  const page = await startGame(browser, note, url);
+  await page.evaluate(() => document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context').loseContext());
+  const ended = await waitUntil(page, 'the page did not report the lost context', 5, () =>
+    window.zarvoPage.state === 'ended' && { status: window.zarvoPage.exitStatus,
+                                            text: document.getElementById('ended-text').textContent,
+                                            shown: !document.getElementById('ended').hidden });
+  if (ended.status !== 1 || !ended.shown || !/WebGL/.test(ended.text)) {
+    fail(`after the context was lost the page shows ${JSON.stringify(ended)}`);
+  }
+  const before = await frames(page);
+  await pause(500);
+  const after = await frames(page);
+  if (after !== before) fail(`the game drew ${after - before} frames after its context was lost`);
+  say(`the lost context: ${ended.text}`);
+};
+
+// Waits until the canvas has the page's CSS size times the screen's
+// devicePixelRatio in pixels (to the pixel: the CSS size may be a
+// fraction of one); its size, CSS and pixels.
+async function canvasPixels(page, viewport, what) {
+  return waitUntil(page, what, 30, (w, h, ratio) => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    const near = (a, b) => Math.abs(a - b) <= 1;
+    return r.width === w && r.height === h && near(c.width, w * ratio) && near(c.height, h * ratio) &&
+      window.devicePixelRatio === ratio && { css: [r.width, r.height], pixels: [c.width, c.height] };
+  }, viewport.width, viewport.height, viewport.deviceScaleFactor ?? 1);
+}
+
+cases.sharp = async (browser, note, url) => {
+  // The canvas has the screen's own pixels: CSS size x devicePixelRatio at
+  // ratios 1, 2 and 3, following a change of the ratio and of the size
+  // while the game plays; the picture stays the game's, and the pointer
+  // and the fingers are taken where it shows them.
+  const seen = [];
+  for (const ratio of [1, 2, 3]) {
+    const viewport = { ...phone, deviceScaleFactor: ratio };
+    const page = await startGame(browser, note, url, 'tap', viewport);
+    const at = await canvasPixels(page, viewport, `the canvas did not take ${ratio} pixels a CSS pixel`);
+    seen.push(`ratio ${ratio}: ${at.css.join('x')} CSS, ${at.pixels.join('x')} pixels`);
+    keep(await waitScreen(page, true, 310, 0.5), `ratio-${ratio}`);
+    await page.close();
+  }
+  // One page through changes of both (a phone's all along: Chromium
+  // reloads a page that stops or starts being a phone's; and its emulation
+  // tells the page of a change of the ratio alone only at its next change
+  // of size, so each change here is of both).
+  const page = await startGame(browser, note, url, 'tap', { ...phone, deviceScaleFactor: 1 });
+  for (const viewport of [{ ...phone, width: 1280, height: 720, deviceScaleFactor: 2 }, { ...phone, deviceScaleFactor: 3 },
+                          { ...upright, deviceScaleFactor: 1 }, { ...phone, deviceScaleFactor: 2 }]) {
+    await page.setViewport(viewport);
+    page.picture = pictureOn(viewport);
+    const at = await canvasPixels(page, viewport, `the canvas did not follow the page to ${JSON.stringify(viewport)}`);
+    seen.push(`then ${at.css.join('x')} CSS at ${viewport.deviceScaleFactor}: ${at.pixels.join('x')} pixels`);
+  }
+  await waitScreen(page, true, 310, 0.5);
+  await fingerDrag(page, 10, 0, -quarter);
+  await lift(page);
+  keep(await waitScreen(page, true, 310, 0.5, up0), 'followed-turned');
+  say(seen.join('; '));
+  await endGame(page);
+};
+
+cases['load-fails'] = async (browser, note, url, site) => {
+  // Each of the page's files missing (404), refused (500) or damaged (cut
+  // to half its size): within 5 s the page says that the game could not
+  // be loaded, names the file and offers to try again; trying again once
+  // the server serves it brings the help dialog.
+  const pageFolder = path.join(webBuild, 'page');
+  const half = (file) => {
+    const bytes = readFileSync(path.join(pageFolder, file));
+    return bytes.subarray(0, bytes.length >> 1);
+  };
+  const seen = [];
+  let page;
+  for (const file of ['zarvo.data', 'zarvo.data.js', 'zarvo.wasm', 'zarvo.js']) {
+    for (const [what, fault, words] of [['missing', { status: 404 }, /404/], ['refused', { status: 500 }, /500/],
+                                        ['damaged', { status: 200, body: half(file) }, /damaged/]]) {
+      site.faults.clear();
+      site.faults.set(`/${file}`, fault);
+      await page?.close();
+      page = await openGame(browser, note, url);
+      const ended = await waitUntil(page, `the page did not say that ${file} is ${what}`, 5, () =>
+        window.zarvoPage.state === 'ended' && {
+          status: window.zarvoPage.exitStatus,
+          text: document.getElementById('ended-text').textContent,
+          shown: !document.getElementById('ended').hidden,
+          again: document.getElementById('again').textContent,
+        });
+      const named = new RegExp(`(^|\\s)${file.replace(/\./g, '\\.')}\\s`);
+      if (ended.status !== 1 || !ended.shown || !named.test(ended.text) || !words.test(ended.text) ||
+          !/could not be loaded/.test(ended.text)) {
+        fail(`${file} ${what}: the page says ${JSON.stringify(ended)}`);
+      }
+      if (ended.again !== 'Try again') fail(`${file} ${what}: the page offers ${JSON.stringify(ended.again)}, not Try again`);
+      seen.push(ended.text);
+    }
+  }
+  site.faults.clear();
+  await page.click('#again');
+  sameBox(await waitDialog(page, 'the help dialog after Try again'), boxWords('help'), 'the help dialog after Try again');
+  for (const line of seen) say(line);
+  say('Try again, with every file served, brought the help dialog');
+};
+
+// The build a page was served from: the marks a new build put in its
+// page, its script and its data package's loader (null where none).
+const builds = (page) => page.evaluate(() => ({
+  html: document.querySelector('meta[name=zarvo-build]')?.content ?? null,
+  script: window.zarvoPageBuild ?? null,
+  data: window.zarvoDataBuild ?? null,
+}));
+
+cases.offline = async (browser, note, url, site) => {
+  // Installable: the manifest and the service worker as Chromium asks of
+  // an app. After one visit the worker keeps the page's files; a new build
+  // is fetched whole in the background and serves the next visit (or the
+  // page's own Play again), never a page of two builds' files; with the
+  // network gone (and the server too) the page starts and plays.
+  const folder = mkdtempSync(path.join(work, 'site-'));
+  cpSync(path.join(webBuild, 'page'), folder, { recursive: true });
+  const own = await serve(folder);
+  let sizes = '';
+  try {
+    const first = await openGame(browser, note, own.url);
+    await waitDialog(first, 'the help dialog');
+    const cdp = await first.createCDPSession();
+    const manifest = JSON.parse((await cdp.send('Page.getAppManifest')).data || '{}');
+    sizes = (manifest.icons ?? []).map((i) => i.sizes).sort().join(' ');
+    if (manifest.name !== 'Zarvo' || manifest.short_name !== 'Zarvo' || manifest.display !== 'fullscreen' ||
+        manifest.orientation !== 'landscape' || sizes !== '192x192 512x512' || !manifest.theme_color ||
+        !manifest.background_color) {
+      fail(`the manifest is not an app's: ${JSON.stringify(manifest)}`);
+    }
+    await waitUntil(first, 'the service worker did not take the page', 30, () => navigator.serviceWorker.controller !== null);
+    const errors = (await cdp.send('Page.getInstallabilityErrors')).installabilityErrors.map((e) => e.errorId);
+    if (errors.length) fail(`Chromium does not take the page for an app: ${errors.join(', ')}`);
+    const kept = await first.evaluate(async () => {
+      const names = await caches.keys();
+      return names.length === 1 && (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname);
+    });
+    for (const file of ['/', '/index.html', '/zarvo.js', '/zarvo.wasm', '/zarvo.data', '/zarvo.data.js', '/icon-512.png']) {
+      if (!kept || !kept.includes(file)) fail(`the service worker keeps ${JSON.stringify(kept)}, without ${file}`);
+    }
+    await first.close();
+
+    // A new build: its page, script and data loader marked, its worker
+    // made anew for them as the build makes it.
+    appendFileSync(path.join(folder, 'index.html'), '<meta name="zarvo-build" content="2">\n');
+    appendFileSync(path.join(folder, 'zarvo-page.js'), '\nwindow.zarvoPageBuild = "2";\n');
+    appendFileSync(path.join(folder, 'zarvo.data.js'), '\nwindow.zarvoDataBuild = "2";\n');
+    run('cmake', [`-DPAGE=${folder}`, `-DTEMPLATE=${path.join(sourceWeb, 'zarvo-sw.js.in')}`, '-P',
+                  path.join(sourceWeb, 'service_worker.cmake')], 'the new build\'s service worker');
+    const second = await openGame(browser, note, own.url);
+    await waitDialog(second, 'the help dialog');
+    const old = await builds(second);
+    if (old.html || old.script || old.data) fail(`the visit after the new build mixes its files: ${JSON.stringify(old)}`);
+    await waitUntil(second, 'the new build\'s worker was not fetched', 30, async () =>
+      !!(await navigator.serviceWorker.getRegistration())?.waiting);
+    await closeDialog(second, 'Enter');
+    await endGame(second);
+    await second.click('#again');
+    await waitDialog(second, 'the help dialog after Play again');
+    const again = await builds(second);
+    if (again.html !== '2' || again.script !== '2' || again.data !== '2') {
+      fail(`Play again did not bring the new build whole: ${JSON.stringify(again)}`);
+    }
+    await second.close();
+    const next = await openGame(browser, note, own.url);
+    await waitDialog(next, 'the help dialog');
+    const now = await builds(next);
+    if (now.html !== '2' || now.script !== '2' || now.data !== '2') fail(`the next visit is not the new build whole: ${JSON.stringify(now)}`);
+    await next.close();
+  } finally {
+    await own.close();
+  }
+
+  // No network, no server: the page starts, draws and turns.
+  const page = await newPage(browser, note);
+  await page.setOfflineMode(true);
+  await page.setViewport(gameViewport);
+  page.picture = pictureOn(gameViewport);
+  await page.goto(own.url, { waitUntil: 'load', timeout: 60000 });
+  sameBox(await waitDialog(page, 'the help dialog offline'), boxWords('help'), 'the help dialog offline');
+  await closeDialog(page, 'Enter');
+  await waitScreen(page, true, 310, 0.5);
+  await drag(page, 0, 10, 0, -20);
+  await page.mouse.up({ button: 'left' });
+  keep(await waitScreen(page, true, 310, 0.5, '0+'), 'offline-turned');
+  say(`installable (${sizes}); the new build fetched whole and served at Play again and the next visit; ` +
+      'offline, with no server, the help, the first frame and a quarter turn');
+  await endGame(page);
+};
 
 cases['data-name'] = async (browser, note, url, site) => {
   // ?data= takes a package's name, not a path: the page loads nothing for
@@ -758,7 +1114,13 @@ const launchWith = { 'no-webgl2': { webgl2: false } };
 // What the cases need of an engine's automation beyond a page, its
 // keyboard, its mouse and its screenshots: the touch cases an emulated
 // phone, touched through the DevTools protocol (Chromium's alone).
-const needs = { 'touch-slices': ['touch'], 'touch-snap-back': ['touch'], 'touch-orbit': ['touch'], 'touch-page': ['touch'] };
+const needs = {
+  'touch-slices': ['touch'], 'touch-snap-back': ['touch'], 'touch-orbit': ['touch'], 'touch-page': ['touch'],
+  'touch-help': ['touch'], sharp: ['touch'],
+  // The manifest, the installability check and the network cut off.
+  offline: ['devtools'],
+  hidden: ['tabs'],
+};
 
 async function main() {
   if (!cases[caseName]) {

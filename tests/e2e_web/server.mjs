@@ -3,7 +3,8 @@
 // they are, with the types a browser needs (WebAssembly is compiled as it
 // streams in only when served as application/wasm). Extra folders are
 // looked in first, so that a test can put a file of its own beside the
-// page's without touching the build.
+// page's without touching the build; and a test can have a path answered
+// otherwise (site.faults: a status, or bytes of its own).
 import { createReadStream } from 'node:fs';
 import { stat } from 'node:fs/promises';
 import http from 'node:http';
@@ -16,6 +17,7 @@ const types = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
   '.css': 'text/css; charset=utf-8',
   '.png': 'image/png',
   '.ico': 'image/x-icon',
@@ -45,13 +47,23 @@ async function find(folders, urlPath) {
 }
 
 // Serves ROOT (and EXTRA folders before it). Resolves to { url, requests,
-// close }: url ends in '/', requests counts the paths asked for.
+// faults, close }: url ends in '/', requests counts the paths asked for,
+// faults maps a path to the answer given for it instead, { status, body }.
 export async function serve(root, extra = []) {
   const folders = [...extra, root].map((f) => path.resolve(f));
   const requests = new Map();
+  const faults = new Map();
   const server = http.createServer(async (req, res) => {
     const urlPath = new URL(req.url, 'http://127.0.0.1').pathname;
     requests.set(urlPath, (requests.get(urlPath) ?? 0) + 1);
+    const fault = faults.get(urlPath);
+    if (fault) {
+      const body = fault.body ?? `status ${fault.status}: ${urlPath}\n`;
+      res.writeHead(fault.status, { 'Content-Type': types[path.extname(urlPath)] ?? 'text/plain',
+                                    'Content-Length': Buffer.byteLength(body), 'Cache-Control': 'no-store' });
+      res.end(req.method === 'HEAD' ? undefined : body);
+      return;
+    }
     const file = req.method === 'GET' || req.method === 'HEAD' ? await find(folders, urlPath) : null;
     if (!file) {
       res.writeHead(404, { 'Content-Type': 'text/plain' });
@@ -75,6 +87,7 @@ export async function serve(root, extra = []) {
   return {
     url: `http://127.0.0.1:${port}/`,
     requests,
+    faults,
     close: () => new Promise((resolve) => {
       server.closeAllConnections();
       server.close(resolve);

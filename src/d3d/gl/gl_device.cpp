@@ -180,7 +180,7 @@ void gl_device::Present(const D3DRECT* source, const D3DRECT* dest, uint32_t ove
     glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
     glViewport(0, 0, target_.width, target_.height);
     last_present_ = to;
-    check_errors(*ctx_, "Present");
+    check_frame_errors(*ctx_);
 }
 
 // The target into the window at the rectangle: texel for texel, or scaled

@@ -8,9 +8,9 @@
 // of every device call.
 //
 // Release builds: glGetError only at the points where a failure must raise:
-// making the device, a buffer or a texture, an upload, a read-back, and
-// Present once a frame; an error of a frame's clears and draws stays pending
-// in OpenGL until then, and Present raises it.
+// making the device, a buffer or a texture, an upload, a read-back, and on
+// the desktop Present once a frame; an error of a frame's clears and draws
+// stays pending in OpenGL until then, and Present raises it.
 #pragma once
 
 #include "d3d/gl/gl_context.hpp"
@@ -26,6 +26,11 @@ void watch_errors(context& ctx);
 // D3DERR_DEVICELOST for a lost context, E_FAIL otherwise, the text
 // "<call>: OpenGL reported <GL error name>".
 void check_errors(context& ctx, const char* call);
+
+// The errors of a frame, raised at its Present: read as check_errors reads
+// them on the desktop; in the browser in debug builds only, its lost
+// context being reported by the page (gl_loader_*.cpp).
+void check_frame_errors(context& ctx);
 
 // The same for the calls of the frame (Clear, DrawPrimitive): checked in
 // debug builds only.

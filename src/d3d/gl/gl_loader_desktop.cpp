@@ -43,6 +43,8 @@ std::string depth_read_shortfall(dialect d) {
 
 void present_window(SDL_Window* window) { SDL_GL_SwapWindow(window); }
 
+void check_frame_errors(context& ctx) { check_errors(ctx, "Present"); }
+
 // ES 3.0 has no context flags to ask: its errors are read with glGetError.
 void watch_errors([[maybe_unused]] context& ctx) {
 #ifndef NDEBUG

@@ -58,15 +58,24 @@ bool context_has_rgb565(dialect /*d*/) { return true; }
 
 std::string depth_read_shortfall(dialect /*d*/) { return "WebGL2 cannot read the depth buffer back"; }
 
-// SDL's swap hands the browser its turn (ASYNCIFY): the page shows the
-// frame, and counts it.
-void present_window(SDL_Window* window) {
-    SDL_GL_SwapWindow(window);
-    support::browser_turn_taken();
+// WebGL has nothing to swap: the browser shows what the canvas holds once
+// the game hands it its turn. That turn lasts until the next animation
+// frame (SDL's swap would give one of a zero timeout, and the game would
+// draw frames faster than the screen shows them); the page counts the
+// frame.
+void present_window(SDL_Window*) {
+    support::wait_for_next_frame();
     support::note_frame_shown();
 }
 
 // WebGL2 has no debug output: its errors are read with glGetError.
 void watch_errors(context&) {}
+
+// A frame's errors are read in debug builds only: glGetError waits for the
+// browser's GPU process, every frame. The one error a frame of the game's
+// can meet, the loss of the context, comes as the canvas's
+// webglcontextlost event, which the page reports as the game's end
+// (zarvo-page.js).
+void check_frame_errors(context& ctx) { check_errors_in_debug(ctx, "Present"); }
 
 }  // namespace d3d::gl

@@ -1,5 +1,7 @@
 // SDL's touch events in the records the gestures take (touch_gestures.hpp):
-// a finger going down, moving or up, in window pixels, from a touch screen.
+// a finger going down, moving or up, in window pixels, from a touch screen
+// (in the browser SDL's window pixels are the canvas's CSS pixels, whatever
+// its devicePixelRatio, so the gestures' distances are too).
 // A touchpad's fingers (SDL reports them too on some systems) are not
 // taken: the pointer they move comes as the mouse's own events.
 #pragma once
