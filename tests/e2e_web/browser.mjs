@@ -141,6 +141,20 @@ function followOutput(proc, log) {
 export async function newPage(browser, note) {
   const page = await browser.newPage();
   if (page instanceof WebDriverPage) return page;
+  // puppeteer sends a screen-orientation override beside every viewport,
+  // which Firefox ESR before 141 (Debian 12's 140) does not know: the
+  // viewport is set all the same, and the page is waited for until it has
+  // that size.
+  const setViewport = page.setViewport.bind(page);
+  page.setViewport = async (viewport) => {
+    try {
+      await setViewport(viewport);
+    } catch (e) {
+      if (!String(e.message).includes('setScreenOrientationOverride')) throw e;
+      await page.waitForFunction((w, h) => window.innerWidth === w && window.innerHeight === h, { timeout: 20000 },
+                                 viewport.width, viewport.height);
+    }
+  };
   page.consoleLines = [];
   page.on('console', (m) => {
     page.consoleLines.push(m.text());

@@ -465,9 +465,11 @@ cases.letterbox = async (browser, note, url) => {
   await page.screenshot({ path: whole, type: 'png' });
   keep(whole.replace(/\.png$/, '.bmp'), 'window');
   const p = page.picture;
-  // The bars' mean colour, on each side of the picture.
+  // The bars' brightest colour, on each side of the picture (the alpha
+  // channel of a screenshot that has one left out: ImageMagick 7 counts it
+  // among the channels, and it is 1 everywhere).
   for (const [x, w] of [[0, p.x], [p.x + 1024 * p.scale, p.x]]) {
-    const mean = run('convert', [whole, '-crop', `${w}x${viewport.height}+${x}+0`, '-format', '%[fx:maxima]', 'info:'], 'the bars').trim();
+    const mean = run('convert', [whole, '-alpha', 'off', '-crop', `${w}x${viewport.height}+${x}+0`, '-format', '%[fx:maxima]', 'info:'], 'the bars').trim();
     if (Number(mean) > 0.02) fail(`the bar at x ${x} is not black (brightest ${mean})`);
   }
   await drag(page, 0, 10, 0, -20);
