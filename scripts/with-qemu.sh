@@ -32,8 +32,11 @@ fi
 magic='\x7fELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\xb7\x00'
 mask='\xff\xff\xff\xff\xff\xff\xff\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
 existing=""
+# Another run's own entry (zarvo-qemu-aarch64-PID) goes when that run ends,
+# so only a lasting one (qemu-user-binfmt's) is taken as it is; two entries
+# for the same programs do no harm, the kernel uses the first.
 for f in "$misc"/*; do
-  case "$f" in */register | */status) continue ;; esac
+  case "$f" in */register | */status | */zarvo-qemu-aarch64-*) continue ;; esac
   grep -qx enabled "$f" && grep -qx "magic 7f454c460201010000000000000000000200b700" "$f" && { existing=$f; break; }
 done
 if ! grep -qx enabled "$misc/status"; then
