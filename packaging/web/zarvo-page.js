@@ -231,16 +231,14 @@
       data = null;
       return bytes;
     },
-    // The game's code, compiled as it streams in where the server says
-    // what it is.
+    // The game's code, compiled once it has all come: Firefox ESR 140
+    // compiling a cut-short module as it streams in neither finishes nor
+    // fails, and the page would wait for ever.
     instantiateWasm(imports, receive) {
       (async () => {
         const response = await fetchChecked("zarvo.wasm");
         try {
-          const streams = typeof WebAssembly.instantiateStreaming === "function" &&
-            (response.headers.get("Content-Type") ?? "").startsWith("application/wasm");
-          return streams ? await WebAssembly.instantiateStreaming(response, imports)
-                         : await WebAssembly.instantiate(await response.arrayBuffer(), imports);
+          return await WebAssembly.instantiate(await response.arrayBuffer(), imports);
         } catch (e) {
           throw new LoadFailure("zarvo.wasm is damaged (" + e.message + ")");
         }
